@@ -1,0 +1,41 @@
+#pragma once
+// File-system checks, directory creation and path-name helpers.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/error.h"
+
+namespace velumbra {
+
+namespace platform {
+// access(2); failure is Error 505.
+Error access(const std::string& path, int mode);
+// mkdir -p with mode 0700; failure is Error 505.
+Error create_directories(const std::string& path);
+FILE* fopen(const std::string& path, const std::string& mode);
+}  // namespace platform
+
+namespace file {
+// 0 on success, -1 on failure; a folder created meanwhile by someone else is success.
+int mkdir_p(const char* path, unsigned short mode);
+std::string last_component(const std::string& path);
+std::string deleting_extension(const std::string& path);
+// Never truncates `to` when `from` cannot be opened.
+bool copy_file(const char* from, const char* to);
+}  // namespace file
+
+// Without leading and trailing blanks, tabs, line feeds, vertical tabs and carriage returns.
+std::string_view trim(std::string_view text);
+
+// min + rand() % (max - min + 1), seeded once per process.
+int random(int min, int max);
+
+namespace url {
+std::string encode(const std::string& text);
+std::string decode(const std::string& text);
+char from_hex(char c);
+}  // namespace url
+
+}  // namespace velumbra
