@@ -1,21 +1,23 @@
-// "kernel_convolve2_line": one direction of the fast blur. Each of the `count` sample pairs reads
-// the input bilinearly at +/- offsets[i] texels along `direction` from the output texel's
-// centre-aligned position and adds weights[i] times both reads; a bilinear read at a fractional
-// offset gives two neighbouring taps of the folded Gaussian at once. Red, green and blue are
-// blurred; alpha is the input's at the centre. Edges clamp.
+/* "kernel_convolve2_line": one direction of the fast blur. Each of the `count` sample pairs reads
+ * the input bilinearly at +/- offsets[i] texels along `direction` from the output texel's
+ * centre-aligned position and adds weights[i] times both reads: a bilinear read at a fractional
+ * offset takes two neighbouring taps of the folded Gaussian at once. Red, green and blue are
+ * blurred; alpha is the input's at the centre. Edges clamp. */
 
-__kernel void kernel_convolve2_line(CTEXTURE input, TEXTURE output, __global const float* weights,
+#include "gpu/cl/sampling.h"
+
+__kernel void kernel_convolve2_line(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, __global const float* weights,
                                     __global const float* offsets, int count, float2 direction) {
-  const int x = get_global_id(0), y = get_global_id(1), z = get_global_id(2);
-  const int3 d = tex_size(output), s = tex_size(input);
-  if (x >= d.x || y >= d.y || z >= d.z) return;
-  const float2 p = (float2)(tex_map(x, d.x, s.x), tex_map(y, d.y, s.y));
-  const int sz = clamp((int)floor(((float)z + 0.5f) * (float)s.z / (float)d.z), 0, s.z - 1);
-  float4 sum = (float4)(0.0f);
+  const int4 p = vlbr_position(), d = vlbr_size(output), s = vlbr_size(input);
+  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
+  const float4 uvw = vlbr_centre(d, p.x, p.y, p.z);
+  const int z = clamp((int)floor(uvw.z * s.z), 0, s.z - 1);
+  const float2 step = direction / (float2)(s.x, s.y); /* one input texel in normalised units */
+  float4 sum = 0.0f;
   for (int i = 0; i < count; ++i) {
-    const float2 o = direction * offsets[i];
-    sum += weights[i] * (tex_bilinear(input, p.x + o.x, p.y + o.y, sz) + tex_bilinear(input, p.x - o.x, p.y - o.y, sz));
+    const float2 o = step * offsets[i];
+    sum += weights[i] * (vlbr_bilinear(input, uvw.xy + o, z) + vlbr_bilinear(input, uvw.xy - o, z));
   }
-  sum.w = tex_bilinear(input, p.x, p.y, sz).w;
-  tex_store(output, x, y, z, sum);
+  sum.w = vlbr_bilinear(input, uvw.xy, z).w;
+  vlbr_store(output, p.x, p.y, p.z, sum);
 }
