@@ -43,7 +43,8 @@ std::optional<Stamp> stamp(const std::string& path) {
 }
 
 std::optional<Contents> read(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO planted at the path must not hang the open; regular files ignore it.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info{};
   if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   Contents contents{{}, stamp_of(info)};

@@ -69,7 +69,7 @@ std::optional<std::string> home_dir() {
 
 // The members of keys.json, or an empty object when there is no such file.
 Expected<nlohmann::json> read_keys_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return nlohmann::json::object();
     return std::unexpected(Error(CommonError::access_error,

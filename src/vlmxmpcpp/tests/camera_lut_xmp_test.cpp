@@ -257,7 +257,9 @@ TEST_F(CameraLutXmpTest, ErrorsCarryTheirTexts) {
 
   const std::string junk = (dir_ / "junk.clut").string();
   write_text(junk, "<x:xmpmeta><rdf:RDF");
+  ::testing::internal::CaptureStderr();
   const auto rejected = CameraLutXmp::Open(junk);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(rejected.error().value(), 504);
   EXPECT_EQ(rejected.error().message(), "Velumbra error: clut xmp file " + junk + " could not be parsed");
   EXPECT_EQ(CameraLutXmp::Create("<<<").error().message(), "Velumbra error: clut xmp file  could not be parsed");

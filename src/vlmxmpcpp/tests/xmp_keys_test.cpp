@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "src/vlmxmpcpp/testing/lut_container_builder.h"
 #include "src/vlmxmpcpp/xmp_parser.h"
 
@@ -56,6 +59,28 @@ TEST(XmpKeys, RejectedTextIsReportedAndLeavesTheParserUsable) {
   const std::string packet =
       LutContainerBuilder(LutContainerKind::camera).attribute("nsid", "x").packet({1}, std::vector<uint8_t>(8, 0));
   EXPECT_EQ(decoded(packet).size(), 3u);
+}
+
+// The toolkit's start and release are process-wide; the camera and film caches decode on
+// different threads.
+TEST(XmpKeys, ConcurrentDecodesAreSerialised) {
+  const std::string packet = LutContainerBuilder(LutContainerKind::film)
+                                 .attribute("nsid", "film")
+                                 .payload_text("QUJD")
+                                 .packet({1}, std::vector<uint8_t>(8, 0));
+  const size_t expected = decoded(packet).size();
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 40; ++i) {
+        const auto data = xmp::decode(packet);
+        if (!data || data->size() != expected) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
