@@ -9,19 +9,17 @@
 #ifndef VELUMBRA_CLUT_STREAM_SPACE_ABI_H
 #define VELUMBRA_CLUT_STREAM_SPACE_ABI_H
 
-#if defined(__OPENCL_VERSION__) || defined(__OPENCL_C_VERSION__)
-#define VLBR_SS_U8 uchar
-#define VLBR_SS_I32 int
-#define VLBR_SS_U32 uint
+#include "gpu/abi/velumbra_abi.h"
+
+/* 64-bit fields only fill the places of host-side counts and pointers. */
+#ifdef __OPENCL_VERSION__
 #define VLBR_SS_U64 ulong
 #else
-#include <stddef.h>
-#include <stdint.h>
-#define VLBR_SS_U8 uint8_t
-#define VLBR_SS_I32 int32_t
-#define VLBR_SS_U32 uint32_t
 #define VLBR_SS_U64 uint64_t
 #endif
+#define VLBR_SS_U8 vlbr_uchar
+#define VLBR_SS_I32 vlbr_int
+#define VLBR_SS_U32 vlbr_uint
 
 /* A 4x4 float matrix: a 48-byte header (rows, columns, element count, two state words, host
  * address, padding), then the 16 elements in column-major order. */
@@ -81,49 +79,42 @@ typedef struct VLBR_StreamSpace {
 
 #define VLBR_STREAM_SPACE_SIZE 480
 
-#if defined(__cplusplus)
-static_assert(sizeof(VLBR_StreamSpaceMatrix) == 128);
-static_assert(offsetof(VLBR_StreamSpaceMatrix, elements) == 48);
-static_assert(sizeof(VLBR_StreamSpaceCurve) == 28);
-static_assert(sizeof(VLBR_StreamSpaceLut) == 24);
-static_assert(offsetof(VLBR_StreamSpaceLut, size) == 4);
-static_assert(offsetof(VLBR_StreamSpaceLut, channels) == 8);
-static_assert(offsetof(VLBR_StreamSpaceLut, data) == 16);
-static_assert(sizeof(VLBR_StreamSpace) == VLBR_STREAM_SPACE_SIZE);
+/* Both compilers check the same layout. */
+#ifdef __cplusplus
 static_assert(alignof(VLBR_StreamSpace) == 16);
-static_assert(offsetof(VLBR_StreamSpace, type) == 0);
-static_assert(offsetof(VLBR_StreamSpace, space_flag) == 4);
-static_assert(offsetof(VLBR_StreamSpace, function_is_identity) == 16);
-static_assert(offsetof(VLBR_StreamSpace, first_matrix) == 32);
-static_assert(offsetof(VLBR_StreamSpace, first_matrix.elements) == 80);
-static_assert(offsetof(VLBR_StreamSpace, second_matrix) == 160);
-static_assert(offsetof(VLBR_StreamSpace, second_matrix.elements) == 208);
-static_assert(offsetof(VLBR_StreamSpace, gamma) == 288);
-static_assert(offsetof(VLBR_StreamSpace, gamma.values) == 292);
-static_assert(offsetof(VLBR_StreamSpace, curve_parameters) == 316);
-static_assert(offsetof(VLBR_StreamSpace, curve_parameters.values) == 320);
-static_assert(offsetof(VLBR_StreamSpace, extra_parameters) == 344);
-static_assert(offsetof(VLBR_StreamSpace, lut_is_identity) == 368);
-static_assert(offsetof(VLBR_StreamSpace, forward_lut) == 376);
-static_assert(offsetof(VLBR_StreamSpace, inverse_lut) == 400);
-static_assert(offsetof(VLBR_StreamSpace, id) == 424);
-static_assert(offsetof(VLBR_StreamSpace, name) == 448);
-#elif defined(__OPENCL_VERSION__) || defined(__OPENCL_C_VERSION__)
-/* OpenCL C 1.2 has no static_assert: a negative array size stops the kernel build instead. */
-#define VLBR_SS_CHECK(name, condition) typedef char vlbr_stream_space_check_##name[(condition) ? 1 : -1]
-VLBR_SS_CHECK(size, sizeof(VLBR_StreamSpace) == VLBR_STREAM_SPACE_SIZE);
-VLBR_SS_CHECK(lut_size, sizeof(VLBR_StreamSpaceLut) == 24);
-VLBR_SS_CHECK(matrix_size, sizeof(VLBR_StreamSpaceMatrix) == 128);
-#if defined(__clang__)
-VLBR_SS_CHECK(first_elements, __builtin_offsetof(VLBR_StreamSpace, first_matrix.elements) == 80);
-VLBR_SS_CHECK(second_elements, __builtin_offsetof(VLBR_StreamSpace, second_matrix.elements) == 208);
-VLBR_SS_CHECK(gamma, __builtin_offsetof(VLBR_StreamSpace, gamma) == 288);
-VLBR_SS_CHECK(curve, __builtin_offsetof(VLBR_StreamSpace, curve_parameters) == 316);
-VLBR_SS_CHECK(lut_is_identity, __builtin_offsetof(VLBR_StreamSpace, lut_is_identity) == 368);
-VLBR_SS_CHECK(forward_lut, __builtin_offsetof(VLBR_StreamSpace, forward_lut) == 376);
-VLBR_SS_CHECK(inverse_lut, __builtin_offsetof(VLBR_StreamSpace, inverse_lut) == 400);
 #endif
-#undef VLBR_SS_CHECK
-#endif
+VLBR_ABI_ASSERT(sizeof(VLBR_StreamSpaceMatrix) == 128, stream_space_matrix_size);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpaceMatrix, elements) == 48,
+                stream_space_matrix_elements);
+VLBR_ABI_ASSERT(sizeof(VLBR_StreamSpaceCurve) == 28, stream_space_curve_size);
+VLBR_ABI_ASSERT(sizeof(VLBR_StreamSpaceLut) == 24, stream_space_lut_size);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpaceLut, size) == 4, stream_space_lut_grid_size);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpaceLut, channels) == 8, stream_space_lut_channels);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpaceLut, data) == 16, stream_space_lut_data);
+VLBR_ABI_ASSERT(sizeof(VLBR_StreamSpace) == VLBR_STREAM_SPACE_SIZE, stream_space_space_size);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, type) == 0, stream_space_type);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, space_flag) == 4, stream_space_space_flag);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, function_is_identity) == 16,
+                stream_space_function_is_identity);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, first_matrix) == 32, stream_space_first_matrix);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, first_matrix.elements) == 80,
+                stream_space_first_matrix_elements);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, second_matrix) == 160, stream_space_second_matrix);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, second_matrix.elements) == 208,
+                stream_space_second_matrix_elements);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, gamma) == 288, stream_space_gamma);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, gamma.values) == 292, stream_space_gamma_values);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, curve_parameters) == 316,
+                stream_space_curve_parameters);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, curve_parameters.values) == 320,
+                stream_space_curve_values);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, extra_parameters) == 344,
+                stream_space_extra_parameters);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, lut_is_identity) == 368,
+                stream_space_lut_is_identity);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, forward_lut) == 376, stream_space_forward_lut);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, inverse_lut) == 400, stream_space_inverse_lut);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, id) == 424, stream_space_id);
+VLBR_ABI_ASSERT(VLBR_OFFSETOF(VLBR_StreamSpace, name) == 448, stream_space_name);
 
 #endif /* VELUMBRA_CLUT_STREAM_SPACE_ABI_H */

@@ -6,11 +6,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "clut/stream_space.h"
@@ -47,13 +45,6 @@ struct Releaser {
 template <typename Handle, auto Release>
 using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, Releaser<Release>>;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The first device of the first platform, or none.
 cl_device_id first_device() {
   cl_platform_id platform;
@@ -77,14 +68,13 @@ TEST(StreamSpaceDevice, KernelReadsEveryFieldWhereTheHostPutIt) {
       clCreateCommandQueue(context.get(), device, 0, &status));
   ASSERT_EQ(status, CL_SUCCESS);
 
-  const std::string header = read_file(VELUMBRA_SOURCE_DIR "/clut/stream_space_abi.h");
-  ASSERT_FALSE(header.empty());
-  const std::string source = header + kKernel;
+  const std::string source = std::string("#include \"clut/stream_space_abi.h\"\n") + kKernel;
   const char* text = source.c_str();
   Owned<cl_program, clReleaseProgram> program(
       clCreateProgramWithSource(context.get(), 1, &text, nullptr, &status));
   ASSERT_EQ(status, CL_SUCCESS);
-  if (clBuildProgram(program.get(), 1, &device, "-cl-std=CL1.2", nullptr, nullptr) != CL_SUCCESS) {
+  if (clBuildProgram(program.get(), 1, &device, "-cl-std=CL1.2 -I " VELUMBRA_SOURCE_DIR, nullptr,
+                     nullptr) != CL_SUCCESS) {
     size_t size = 0;
     clGetProgramBuildInfo(program.get(), device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
     std::string log(size, '\0');
@@ -98,8 +88,8 @@ TEST(StreamSpaceDevice, KernelReadsEveryFieldWhereTheHostPutIt) {
   space.type = 30;
   space.space_flag = true;
   space.function_is_identity = true;
-  space.first_matrix(1, 1) = 0.75f;    // column-major element 5
-  space.second_matrix(3, 3) = -2.5f;   // element 15
+  space.first_matrix(1, 1) = 0.75f;   // column-major element 5
+  space.second_matrix(3, 3) = -2.5f;  // element 15
   space.gamma = {true, {0, 0, 0, 0, 0, 6.5f}};
   space.curve_parameters = {false, {0.125f, 0, 0, 0, 0, 0}};
   space.extra_parameters[15] = 0x5A;
@@ -116,15 +106,29 @@ TEST(StreamSpaceDevice, KernelReadsEveryFieldWhereTheHostPutIt) {
   ASSERT_EQ(clSetKernelArg(kernel.get(), 0, sizeof image, &image), CL_SUCCESS);
   ASSERT_EQ(clSetKernelArg(kernel.get(), 1, sizeof buffer_handle, &buffer_handle), CL_SUCCESS);
   const size_t one = 1;
-  ASSERT_EQ(clEnqueueNDRangeKernel(queue.get(), kernel.get(), 1, nullptr, &one, &one, 0, nullptr, nullptr),
+  ASSERT_EQ(clEnqueueNDRangeKernel(queue.get(), kernel.get(), 1, nullptr, &one, &one, 0, nullptr,
+                                   nullptr),
             CL_SUCCESS);
-  ASSERT_EQ(clEnqueueReadBuffer(queue.get(), buffer_handle, CL_TRUE, 0, out.size() * 4, out.data(), 0, nullptr,
-                                nullptr),
+  ASSERT_EQ(clEnqueueReadBuffer(queue.get(), buffer_handle, CL_TRUE, 0, out.size() * 4, out.data(),
+                                0, nullptr, nullptr),
             CL_SUCCESS);
 
-  const uint32_t expected[16] = {
-      30, 1, 1, 4, 3, std::bit_cast<uint32_t>(0.75f), std::bit_cast<uint32_t>(-2.5f), 1,
-      std::bit_cast<uint32_t>(6.5f), std::bit_cast<uint32_t>(0.125f), 0x5A, 1, 65, 1, 4, 480};
+  const uint32_t expected[16] = {30,
+                                 1,
+                                 1,
+                                 4,
+                                 3,
+                                 std::bit_cast<uint32_t>(0.75f),
+                                 std::bit_cast<uint32_t>(-2.5f),
+                                 1,
+                                 std::bit_cast<uint32_t>(6.5f),
+                                 std::bit_cast<uint32_t>(0.125f),
+                                 0x5A,
+                                 1,
+                                 65,
+                                 1,
+                                 4,
+                                 480};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(out[i], expected[i]) << "output " << i;
 }
 

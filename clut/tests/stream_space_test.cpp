@@ -1,9 +1,9 @@
+#include "clut/stream_space.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include "clut/stream_space.h"
 
 namespace velumbra {
 namespace {
@@ -16,7 +16,7 @@ _VLBR_StreamSpace_ distinct_space() {
   space.space_flag = true;
   space.function_is_identity = true;
   for (int i = 0; i < 16; ++i) {
-    space.first_matrix(i % 4, i / 4) = 1.0f + i;    // column-major index i holds 1 + i
+    space.first_matrix(i % 4, i / 4) = 1.0f + i;  // column-major index i holds 1 + i
     space.second_matrix(i % 4, i / 4) = 100.0f + i;
   }
   space.gamma = {true, {2.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f}};
@@ -151,9 +151,10 @@ TEST(StreamSpace, PackedImageHasEveryFieldAtItsFixedOffset) {
   EXPECT_EQ(read_at<uint64_t>(image, 416), 0u);
 
   // Padding, strings and the tail are zero, so equal records pack to equal bytes.
-  const std::pair<size_t, size_t> zero_ranges[] = {
-      {5, 16}, {17, 32}, {72, 80}, {144, 160}, {200, 208}, {272, 288}, {289, 292}, {317, 320}, {360, 368}, {369, 376},
-      {377, 380}, {388, 392}, {401, 404}, {412, 416}, {424, 480}};
+  const std::pair<size_t, size_t> zero_ranges[] = {{5, 16},    {17, 32},   {72, 80},   {144, 160},
+                                                   {200, 208}, {272, 288}, {289, 292}, {317, 320},
+                                                   {360, 368}, {369, 376}, {377, 380}, {388, 392},
+                                                   {401, 404}, {412, 416}, {424, 480}};
   for (auto [begin, end] : zero_ranges)
     for (size_t at = begin; at < end; ++at) EXPECT_EQ(read_at<uint8_t>(image, at), 0) << at;
 }
