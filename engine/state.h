@@ -5,17 +5,20 @@
 // Profile strings live in process-wide tables (see CLutFile) so that a copy carries only hashes.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "clut/clut_cube_output.h"
 #include "clut/stream_space.h"
+#include "core/error.h"
 #include "engine/look_modes.h"
 
 namespace velumbra {
 
 namespace network {
-class ProfileInfoProtocol;
+struct ProfileInfoProtocol;
 }
+class PresetResolver;
 
 struct State {
   // A slider value with its range [min, max] and the output range [out_min, out_max] that
@@ -377,6 +380,14 @@ struct State {
   Blur blur;
   Output output;
   Export export_options;  // "export" is a C++ keyword; the preset document keeps its key
+
+  // Writes the preset document (JSON, root object "state") for the external LUT generator, with
+  // the film profile, and for the camera input the camera profile, resolved through the user's
+  // databases. Nothing reaches `os` unless the whole document was made. Error 0 on success.
+  Error store(std::ostream& os, const PresetResolver& resolver) const;
+  // Reads a preset document into this state and resolves its profiles and input colour space.
+  // Fields read before a failure keep their new values.
+  Error restore(std::istream& is, const PresetResolver& resolver);
 };
 
 }  // namespace velumbra
