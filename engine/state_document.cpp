@@ -7,8 +7,11 @@
 #include <cereal/types/string.hpp>
 #include <exception>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "engine/preset_resolver.h"
 #include "engine/state.h"
@@ -301,6 +304,33 @@ void serialize(Archive& ar, State& state, const std::uint32_t) {
 
 namespace {
 
+// The JSON parser descends recursively, so a text nested deep enough runs the host's stack out.
+// A preset nests six levels; anything past this limit is refused before parsing.
+constexpr int kMaxNesting = 64;
+
+bool nests_deeper_than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 Error exception_error(const std::exception& exception) {
   return Error(CommonError::exception, exception.what());
 }
@@ -340,8 +370,13 @@ Error State::store(std::ostream& os, const PresetResolver& resolver) const {
 
 Error State::restore(std::istream& is, const PresetResolver& resolver) {
   try {
+    std::string text(std::istreambuf_iterator<char>(is), {});
+    if (nests_deeper_than(text, kMaxNesting))
+      return Error(CommonError::exception,
+                   message_string("The preset document nests deeper than %d levels", kMaxNesting));
     {
-      cereal::JSONInputArchive archive(is);
+      std::istringstream document(std::move(text));
+      cereal::JSONInputArchive archive(document);
       archive(*this);  // the root's first member, whatever its key
     }
 

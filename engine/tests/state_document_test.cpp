@@ -447,6 +447,8 @@ TEST(StateDocument, RestoreFailuresAre400WithTheArchiveMessage) {
       {"empty text", "", nullptr},
       {"not JSON", "state = 1", nullptr},
       {"root is an array", "[1, 2]", nullptr},
+      {"nested past any preset", std::string(1000000, '['),
+       "The preset document nests deeper than 64 levels"},
   };
   for (const auto& c : cases) {
     State read;
