@@ -87,6 +87,13 @@ TEST(TextureHolder, AllocationFailureIsAMemoryException) {
   EXPECT_THROW(TextureHolder::Make(queue(), huge), texture::memory_exception);
 }
 
+TEST(TextureHolder, OnesTextureIsSharedPerContext) {
+  auto ones = texture::ones(queue());
+  EXPECT_EQ(texture::ones(queue()), ones);
+  EXPECT_EQ(ones->get_desc(), TextureDesc::rgba32float(1, 1));
+  EXPECT_EQ(testing::read(ones), (std::vector<float>{1, 1, 1, 1}));
+}
+
 TEST(MemoryHolder, MakesFillsAndReadsBack) {
   std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
   auto memory = MemoryHolder::Make(queue(), bytes);
