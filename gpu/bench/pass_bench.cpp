@@ -44,6 +44,20 @@ void MemoryCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// What a pass costs to build once its pipeline is cached: passes are made per frame.
+void PassConstruction(benchmark::State& state) {
+  if (!queue()) {
+    state.SkipWithError("no OpenCL device");
+    return;
+  }
+  PassKernel first(queue(), true, VELUMBRA_KERNEL_LIBRARY_PATH);
+  for (auto _ : state) {
+    PassKernel pass(queue(), true, VELUMBRA_KERNEL_LIBRARY_PATH);
+    benchmark::DoNotOptimize(&pass);
+  }
+}
+
+BENCHMARK(PassConstruction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyPass)->Args({64, 64})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MemoryCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 

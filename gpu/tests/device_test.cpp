@@ -18,6 +18,16 @@ TEST(Device, QueriesOfANullDevice) {
   EXPECT_EQ(device::get_type(nullptr), 2);
 }
 
+TEST(Device, LibraryPathIsInTheBundleOfTheLoadedFile) {
+  EXPECT_EQ(device::bundle_path("/opt/hosts/X.ofx.bundle/Contents/Linux-x86-64/X.ofx"), "/opt/hosts/X.ofx.bundle");
+  EXPECT_EQ(device::bundle_path("/a/Old.ofx.bundle/Contents/Linux-x86-64/../Linux-x86-64/Old.ofx"), "/a/Old.ofx.bundle");
+  const std::string standard = "/usr/OFX/Plugins/VelumbraGrainOpenCL_x86_64_v4.ofx.bundle";
+  EXPECT_EQ(device::bundle_path("/usr/lib/libvelumbra.so"), standard);
+  EXPECT_EQ(device::bundle_path(""), standard);
+  // This test program lies in no bundle.
+  EXPECT_EQ(device::get_lib_path(), standard + "/Contents/Resources/default.cl");
+}
+
 TEST(Device, ListIsStableAndIdsFindTheirDevices) {
   gpu_device_cache cache;
   std::vector<void*> devices = cache.get_device_list();
