@@ -57,27 +57,21 @@ std::string get_name(const void* device) {
 
 int get_type(const void*) { return 2; }
 
-namespace {
-
-// The bundle that holds the file this code was loaded from (".../<name>.ofx.bundle/Contents/
-// Linux-x86-64/<name>.ofx"), whatever the bundle was renamed to; the standard folder otherwise.
-std::string installation_path() {
+std::string bundle_path(const std::string& loaded_file) {
   static const std::string suffix = ".ofx.bundle";
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(&installation_path), &info) && info.dli_fname) {
-    std::string file = info.dli_fname;
-    if (size_t at = file.rfind(suffix + "/Contents/"); at != std::string::npos) {
-      return file.substr(0, at + suffix.size());
-    }
+  if (size_t at = loaded_file.rfind(suffix + "/Contents/"); at != std::string::npos) {
+    return loaded_file.substr(0, at + suffix.size());
   }
   return std::string("/usr/OFX/Plugins/") + VELUMBRA_BUNDLE_NAME;
 }
 
-}  // namespace
-
 std::string get_lib_path() {
-  static const std::string path =
-      installation_path() + "/Contents/Resources/" + std::string(VELUMBRA_KERNEL_LIBRARY_NAME);
+  static const std::string path = [] {
+    // The file this very function was loaded from: the plug-in when it is linked into one.
+    Dl_info info{};
+    const bool found = dladdr(reinterpret_cast<const void*>(&get_lib_path), &info) && info.dli_fname;
+    return bundle_path(found ? info.dli_fname : "") + "/Contents/Resources/" + VELUMBRA_KERNEL_LIBRARY_NAME;
+  }();
   return path;
 }
 

@@ -49,6 +49,9 @@ int get_type(const void* device);
 // /usr/OFX/Plugins/VelumbraGrainOpenCL_x86_64_v4.ofx.bundle) + "/Contents/Resources/" + its
 // file name. Never empty.
 std::string get_lib_path();
+// The bundle holding a loaded file (".../<name>.ofx.bundle/Contents/Linux-x86-64/<name>.ofx" gives
+// ".../<name>.ofx.bundle", whatever the bundle is called), else the default installation path.
+std::string bundle_path(const std::string& loaded_file);
 
 }  // namespace device
 

@@ -1,8 +1,9 @@
 #include "gpu/opencl/device_cache.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
+
+#include "core/string_hash.h"
 
 namespace velumbra::opencl {
 
@@ -68,7 +69,7 @@ uint64_t registry_id(cl_device_id device) {
     if (other == device) break;
     if (info_text(other, CL_DEVICE_NAME) == name) ++ordinal;
   }
-  return std::hash<std::string>{}(platform_name(platform) + '\n' + name + '\n' + std::to_string(ordinal));
+  return string_hash(platform_name(platform) + '\n' + name + '\n' + std::to_string(ordinal));
 }
 
 std::unique_ptr<DeviceCacheItem> DeviceCacheItem::make(cl_device_id device) {

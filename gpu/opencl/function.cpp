@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "gpu/device.h"
+#include "gpu/opencl/argument_size.h"
 #include "gpu/opencl/build_options.h"
 #include "gpu/opencl/command_encoder.h"
 #include "gpu/opencl/context.h"
@@ -110,6 +111,7 @@ Function::PipelineState make_pipeline(const Context& context, cl_program program
   for (cl_uint i = 0; i < count; ++i) {
     state.arguments.push_back({kernel_arg_text(kernel.get(), i, CL_KERNEL_ARG_NAME), static_cast<int>(i),
                                kernel_arg_text(kernel.get(), i, CL_KERNEL_ARG_TYPE_NAME)});
+    state.argument_sizes.push_back(argument_size(state.arguments.back().type_name));
   }
   cl_device_id device = context.get_device();
   check(clGetKernelWorkGroupInfo(kernel.get(), device, CL_KERNEL_PREFERRED_WORK_GROUP_SIZE_MULTIPLE,
@@ -161,7 +163,7 @@ ComputeSize Function::get_compute_size(CommandEncoder::Size size) const {
 }
 
 void Function::execute(const EncodeFunction& encode) {
-  CommandEncoder encoder(kernel_.get(), kernel_name_);
+  CommandEncoder encoder(kernel_.get(), kernel_name_, &pipeline_);
   CommandEncoder::Size size = encode(encoder);
   if (size.width == 0 || size.height == 0 || size.depth == 0) return;
 
