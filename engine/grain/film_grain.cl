@@ -36,10 +36,9 @@ static inline uint grain_hash(uint x) {
   return x;
 }
 
-/* [0, 1) from the top 24 bits. */
-static inline float grain_unit(uint h) { return (float)(h >> 8) * (1.0f / 16777216.0f); }
-
-static inline float grain_signed(uint h) { return 2.0f * grain_unit(h) - 1.0f; }
+/* A 16-bit fraction in (0, 1) and a 10-bit weight in (-1, 1) with mean 0 and variance ~1/3. */
+static inline float grain_fraction(uint bits) { return ((float)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
+static inline float grain_weight(uint bits) { return ((float)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
 
 /* The noise at point q, in units of the bump radius (one cell per radius). */
 static inline float3 grain_field(float2 q, uint seed) {
@@ -47,20 +46,17 @@ static inline float3 grain_field(float2 q, uint seed) {
   float3 sum = (float3)(0.0f);
   for (int j = -1; j <= 1; ++j) {
     for (int i = -1; i <= 1; ++i) {
-      uint cell = grain_hash(grain_hash(grain_hash((uint)(cx + i) ^ seed) ^ (uint)(cy + j)) + seed);
+      uint cell = grain_hash(grain_hash((uint)(cx + i) ^ seed) + (uint)(cy + j));
       for (int n = 0; n < GRAIN_POINTS; ++n) {
-        /* Each grain's values derive from its own hash, so every texel sees the same grains. */
-        uint h = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
-        uint hx = grain_hash(h ^ 0x68e31da4U);
-        uint hy = grain_hash(h ^ 0xb5297a4dU);
-        float2 d = (float2)((float)(cx + i) + grain_unit(hx), (float)(cy + j) + grain_unit(hy)) - q;
-        float d2 = dot(d, d);
-        if (d2 < 1.0f) {
-          float w = 1.0f - d2;
-          w *= w;
-          sum += w * (float3)(grain_signed(grain_hash(h ^ 0x1b56c4e9U)), grain_signed(grain_hash(h ^ 0x7f4a7c15U)),
-                              grain_signed(grain_hash(h ^ 0x2545f491U)));
-        }
+        /* Each grain's values come from its own hash, so every texel sees the same grains: one
+         * hash for its place, one for its three weights. */
+        uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
+        float2 d = (float2)((float)(cx + i) + grain_fraction(place), (float)(cy + j) + grain_fraction(place >> 16)) - q;
+        /* No branch: the device runs neighbouring texels in lockstep, and most grains reach some. */
+        float w = fmax(1.0f - dot(d, d), 0.0f);
+        w *= w;
+        uint weights = grain_hash(place ^ 0x68e31da4U);
+        sum += w * (float3)(grain_weight(weights), grain_weight(weights >> 10), grain_weight(weights >> 20));
       }
     }
   }

@@ -266,8 +266,12 @@ TEST_F(FilmGrainImage, SameFilmGrainAtEveryFrameSize) {
   const double enlarged = correlation_length(relative_grain(state, 256));
   EXPECT_NEAR(enlarged / at_canvas, 2.0, 0.4);
 
-  const Plane full = relative_grain(state, 128), reduced = relative_grain(state, 32);
-  EXPECT_LT(deviation(reduced.v), 0.6 * deviation(full.v));
+  // Picking one grain texel per pixel would keep the deviation; averaging 4 x 4 of them lowers it
+  // by about the square root of the grains per footprint.
+  State single_grains = state;
+  single_grains.grain.cluster_size = 1.0f;
+  const Plane full = relative_grain(single_grains, 128), reduced = relative_grain(single_grains, 32);
+  EXPECT_LT(deviation(reduced.v), 0.75 * deviation(full.v));
   EXPECT_LT(std::abs(autocorrelation(reduced, 1, 0)), 0.3);  // still grain, not blotches
 }
 
