@@ -46,13 +46,8 @@ uint64_t get_id(const void* device) {
 
 std::string get_name(const void* device) {
   if (!device) return "unknown";
-  cl_device_id id = static_cast<cl_device_id>(const_cast<void*>(device));
-  size_t size = 0;
-  if (clGetDeviceInfo(id, CL_DEVICE_NAME, 0, nullptr, &size) != CL_SUCCESS) return "unknown";
-  std::string name(size, '\0');
-  clGetDeviceInfo(id, CL_DEVICE_NAME, size, name.data(), nullptr);
-  while (!name.empty() && name.back() == '\0') name.pop_back();
-  return name;
+  std::string name = opencl::device_name(static_cast<cl_device_id>(const_cast<void*>(device)));
+  return name.empty() ? "unknown" : name;
 }
 
 int get_type(const void*) { return 2; }
