@@ -37,6 +37,26 @@ void gpu_device_cache::return_command_queue(const void* command_queue) {
   impl_->return_command_queue(command_queue);
 }
 
+CommandQueueLease gpu_device_cache::lease_command_queue(uint64_t registry_id) {
+  return CommandQueueLease(get_command_queue(registry_id));
+}
+
+CommandQueueLease gpu_device_cache::lease_default_command_queue() {
+  return CommandQueueLease(get_default_command_queue());
+}
+
+CommandQueueLease& CommandQueueLease::operator=(CommandQueueLease&& other) noexcept {
+  if (this != &other) {
+    release();
+    queue_ = std::exchange(other.queue_, nullptr);
+  }
+  return *this;
+}
+
+void CommandQueueLease::release() {
+  if (void* queue = std::exchange(queue_, nullptr)) opencl::DeviceCache::instance().return_command_queue(queue);
+}
+
 namespace device {
 
 uint64_t get_id(const void* device) {
