@@ -71,9 +71,12 @@ TEST(OpticalResolutionWeights, RadiusOneIsAWindowedThreeTapResampler) {
   const float r[3] = {0.125f * e, 0.8888889f, 0.125f * e};
   const float sum = r[0] + r[1] + r[2];
   EXPECT_THAT(w, Pointwise(FloatNear(1e-6f), std::vector<float>{r[0] / sum, r[1] / sum, r[2] / sum}));
-  w.clear();
-  EXPECT_EQ(OpticalResolution::weights(0, w, DeresolutionOptions{{0, 1, 0, 0}}), 1.0f);
-  EXPECT_TRUE(w.empty());
+  // Radius 0 and radii that are no number of texels filter nothing.
+  for (float radius : {0.0f, -1.0f, NAN, std::numeric_limits<float>::infinity()}) {
+    w.clear();
+    EXPECT_EQ(OpticalResolution::weights(0, w, DeresolutionOptions{{radius, 1, 0, 0}}), 1.0f);
+    EXPECT_TRUE(w.empty()) << radius;
+  }
 }
 
 TEST(BlurWeights, ForeignUserDataAndBadChannelsThrow) {
