@@ -227,6 +227,11 @@ TEST(GaussianBlur, FullResolutionMatchesTheSeparableReference) {
   math::make_gaussian_kernel(taps, 23, 5.0f);
   const auto expected = testing::convolve_separable(image, taps);
   EXPECT_LT(testing::max_difference(read(destination), expected.texels), 1e-5f);
+
+  // In place: the split reads the whole source before the merge writes any of it.
+  const auto texture = make_texture(48, 40, 1, image.texels);
+  blur.process(texture, texture);
+  EXPECT_EQ(read(texture), read(destination));
 }
 
 TEST(GaussianBlur, WideRadiusOnAReducedChannelStaysCloseToFullResolution) {
