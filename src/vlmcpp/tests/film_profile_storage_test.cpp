@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -410,6 +413,30 @@ TEST(FilmProfileStorage, ReadOnlyStorageNeverWritesOrCreatesTheFile) {
   expect_refused(*existing);
   EXPECT_TRUE(existing->get_by_id("a", -1));
   EXPECT_EQ(contents(), before);
+}
+
+TEST(FilmProfileStorage, OperationsWaitForAnotherConnectionHoldingTheFile) {
+  CatalogueFixture fixture;
+  fixture.add_film(fixture.film_profile("a"));
+  const auto reader = fixture.film_storage();
+  const auto writer = fixture.film_storage(false);
+  // Another application holds the file exclusively for a moment, as the profile fetcher does.
+  auto hold_briefly = [&] {
+    auto other = std::make_shared<SQLite::Database>(fixture.film_db_path(), SQLite::OPEN_READWRITE);
+    other->exec("BEGIN EXCLUSIVE");
+    return std::thread([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other->exec("COMMIT");
+    });
+  };
+  std::thread holder = hold_briefly();
+  EXPECT_EQ(reader->get_ids(-1), Ids{"a"});
+  holder.join();
+  holder = hold_briefly();
+  const Error error = writer->add(fixture.film_profile("b"), false);
+  holder.join();
+  EXPECT_FALSE(error) << error.message();
+  EXPECT_EQ(reader->get_ids(-1), (Ids{"a", "b"}));
 }
 
 TEST(FilmProfileStorage, SchemaIsCreatedAndOlderFilesGainMissingColumns) {
