@@ -19,6 +19,7 @@
 #include "src/vlmcpp/src/film/time_key.h"
 #include "src/vlmcpp/src/network/message_pack.h"
 #include "src/vlmcpp/testing/catalogue_fixture.h"
+#include "src/vlmxmpcpp/testing/lut_container_builder.h"
 
 namespace velumbra::platform::film {
 namespace {
@@ -201,6 +202,39 @@ TEST(FilmProfileStorage, CheckTakesExpandSettingsFromTheContainer) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->expand_mode, 3);
   EXPECT_EQ(kept->expand_impact, 0.25f);
+}
+
+TEST(FilmProfileStorage, CheckReadsExpandSettingsOfMultiLutContainers) {
+  velumbra::testing::install_test_keys();
+  CatalogueFixture fixture;
+  fixture.add_film(fixture.film_profile("container"))
+      .add_film(fixture.film_profile("plain"))
+      .add_film(fixture.film_profile("no-settings"));
+  using velumbra::testing::LutContainerBuilder;
+  using velumbra::testing::LutContainerKind;
+  LutContainerBuilder(LutContainerKind::film)
+      .attribute("nsid", "container")
+      .attribute("nsexpandBlendingMode", "1")
+      .attribute("nsexpandImpact", "0.75")
+      .payload(velumbra::testing::square_lut_png(2))
+      .write(fixture.film_lut_path("container"), velumbra::testing::test_keys().key);
+  LutContainerBuilder(LutContainerKind::film)
+      .attribute("nsid", "no-settings")
+      .write(fixture.film_lut_path("no-settings"), velumbra::testing::test_keys().key);
+
+  const auto films = fixture.film_storage(false);
+  const auto container = films->get_by_id("container", -1);
+  ASSERT_TRUE(container) << container.error().message();
+  EXPECT_EQ(container->expand_mode, 1);
+  EXPECT_FLOAT_EQ(container->expand_impact, 0.75f);
+  const auto defaults = films->get_by_id("no-settings", -1);
+  ASSERT_TRUE(defaults) << defaults.error().message();
+  EXPECT_EQ(defaults->expand_mode, 0);
+  EXPECT_FLOAT_EQ(defaults->expand_impact, 1.0f);
+  // A file that is no container stays actual with its expand settings unset.
+  const auto plain = films->get_by_id("plain", -1);
+  ASSERT_TRUE(plain) << plain.error().message();
+  EXPECT_EQ(plain->expand_mode, -1);
 }
 
 TEST(FilmProfileStorage, FailedAddKeepsTheStoredProfile) {
