@@ -129,6 +129,7 @@ Error UserHolder::set_defaults(const json& value, const std::string& key) {
     } catch (const json::exception& e) {
       // Nothing of an undecodable file can be kept; refusing every write would lock the user
       // out of the store for good, so the file is replaced and the loss is logged.
+      if (read_only_) throw;
       log::error(true, "Preference file %s could not be decoded and is replaced: %s",
                  preference_path_.c_str(), e.what());
     }

@@ -194,6 +194,8 @@ TEST_F(Preferences, UndecodableFileIsReportedThenReplacedOnWrite) {
     EXPECT_EQ(value.error().value(), 504) << c.name;
     EXPECT_FALSE(value.error().message().empty());
     EXPECT_EQ(user.reload().value(), 504) << c.name;
+    EXPECT_EQ(holder(true).set_defaults("fresh", "k").value(), 504) << "read-only replaces nothing";
+    EXPECT_EQ(read_bytes(preference_path()), c.file) << c.name;
 
     ASSERT_FALSE(user.set_defaults("fresh", "k")) << c.name;
     EXPECT_EQ(read_bytes(preference_path()), json::to_msgpack(json{{"k", "fresh"}})) << c.name;
