@@ -91,12 +91,16 @@ Error UserHolder::ensure_storage_dir() const {
   return Error();
 }
 
-// Called with the process mutex held. Decoding failures leave as the JSON library's exceptions.
-Expected<json> UserHolder::read_document() const {
+// Called with the process mutex held. With `create` a missing file is created (empty), so the
+// write that follows is serialised with other processes too.
+Expected<preference::FileLock> UserHolder::lock_file(bool create) const {
   if (Error error = ensure_storage_dir()) return std::unexpected(error);
-  auto file = preference::FileLock::acquire(preference_path_, false);
-  if (!file) return std::unexpected(file.error());
-  auto bytes = preference::read_bytes(*file, preference_path_);
+  return preference::FileLock::acquire(preference_path_, create);
+}
+
+// Decoding failures leave as the JSON library's exceptions.
+Expected<json> UserHolder::read_document(const preference::FileLock& file) const {
+  auto bytes = preference::read_bytes(file, preference_path_);
   if (!bytes) return std::unexpected(bytes.error());
   return preference::decode(*bytes);
 }
@@ -104,7 +108,9 @@ Expected<json> UserHolder::read_document() const {
 Expected<json> UserHolder::get_defaults(const std::string& key) const {
   std::lock_guard lock(preference::process_mutex());
   try {
-    auto document = read_document();
+    auto file = lock_file(false);
+    if (!file) return std::unexpected(file.error());
+    auto document = read_document(*file);
     if (!document) return document;
     if (document->is_object()) {
       if (auto entry = document->find(key); entry != document->end()) return *entry;
@@ -118,14 +124,13 @@ Expected<json> UserHolder::get_defaults(const std::string& key) const {
 Error UserHolder::set_defaults(const json& value, const std::string& key) {
   std::lock_guard lock(preference::process_mutex());
   try {
-    if (Error error = ensure_storage_dir()) return error;
-    auto file = preference::FileLock::acquire(preference_path_, !read_only_);
+    auto file = lock_file(!read_only_);
     if (!file) return file.error();
-    auto bytes = preference::read_bytes(*file, preference_path_);
-    if (!bytes) return bytes.error();
     json document;
     try {
-      document = preference::decode(*bytes);
+      auto read = read_document(*file);
+      if (!read) return read.error();
+      document = std::move(*read);
     } catch (const json::exception& e) {
       // Nothing of an undecodable file can be kept; refusing every write would lock the user
       // out of the store for good, so the file is replaced and the loss is logged.
@@ -145,7 +150,9 @@ Error UserHolder::set_defaults(const json& value, const std::string& key) {
 Error UserHolder::reload() {
   std::lock_guard lock(preference::process_mutex());
   try {
-    auto document = read_document();
+    auto file = lock_file(false);
+    if (!file) return file.error();
+    auto document = read_document(*file);
     return document ? Error() : document.error();
   } catch (const std::exception& e) {
     return Error(CommonError::parse_error, e.what());

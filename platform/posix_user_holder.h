@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "platform/preference_file.h"
 
 namespace velumbra::platform {
 
@@ -40,7 +41,8 @@ class UserHolder {
 
  private:
   Error ensure_storage_dir() const;
-  Expected<nlohmann::json> read_document() const;
+  Expected<preference::FileLock> lock_file(bool create) const;
+  Expected<nlohmann::json> read_document(const preference::FileLock& file) const;
   void migrate_from(const std::string& previous_app_id);
 
   std::string app_id_;
