@@ -1,0 +1,55 @@
+#pragma once
+// GPU devices and the process-wide cache of command queues that the render path borrows from
+// when the host hands it no queue of its own: 16 queues per device, borrowing never blocks.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velumbra {
+
+namespace opencl {
+class gpu_device_cache;
+}
+
+class gpu_device_cache {
+ public:
+  gpu_device_cache();
+  virtual ~gpu_device_cache();
+
+  // Every OpenCL device of every platform, GPUs first, listed once per process. The device
+  // handles (`cl_device_id`) live for the process. The type mask is not used.
+  virtual std::vector<void*> get_device_list();
+  virtual std::vector<void*> get_device_list(int device_type_mask);
+  // The device of that registry id (device::get_id), else null.
+  virtual void* get_device(uint64_t registry_id);
+  // The first device of the list, else null.
+  virtual void* get_default_device();
+  // A free queue of that device, marked in use; null when all 16 are in use or there is no such
+  // device. Hand it back with return_command_queue.
+  virtual void* get_command_queue(uint64_t registry_id);
+  virtual void* get_default_command_queue();
+  // Marks the queue free again; a queue the cache did not hand out changes nothing.
+  virtual void return_command_queue(const void* command_queue);
+
+ private:
+  std::shared_ptr<opencl::gpu_device_cache> impl_;
+};
+
+namespace device {
+
+// A stable 64-bit id of the device (the same on every run on one machine); all bits set for null.
+uint64_t get_id(const void* device);
+// The device's name; "unknown" for null.
+std::string get_name(const void* device);
+// 2 for every device.
+int get_type(const void* device);
+// The installed kernel library: the bundle holding the loaded plug-in library (else
+// /usr/OFX/Plugins/VelumbraGrainOpenCL_x86_64_v4.ofx.bundle) + "/Contents/Resources/" + its
+// file name. Never empty.
+std::string get_lib_path();
+
+}  // namespace device
+
+}  // namespace velumbra
