@@ -22,7 +22,8 @@ namespace file {
 int mkdir_p(const char* path, unsigned short mode);
 std::string last_component(const std::string& path);
 std::string deleting_extension(const std::string& path);
-// Never truncates `to` when `from` cannot be opened.
+// Copies the bytes of `from` over `to`; true when both streams are sound afterwards. Never
+// truncates `to` when `from` cannot be opened; an empty `from` gives an empty `to` and true.
 bool copy_file(const char* from, const char* to);
 }  // namespace file
 

@@ -22,7 +22,9 @@ std::string initial_file_name() {
 }
 
 struct LogState {
-  std::mutex mutex;  // guards the stream and the file name, not the writing of lines
+  // Guards the stream and the file name. It is held while a line is written, so that a line is
+  // never written to a stream that close() is tearing down and lines of threads do not interleave.
+  std::mutex mutex;
   std::string file_name = initial_file_name();
   FILE* stream = nullptr;
   std::atomic<int> indent_level{0};
@@ -32,6 +34,9 @@ LogState& state() {
   static LogState log_state;
   return log_state;
 }
+
+// The file name is taken from the environment when the library is loaded, not at the first line.
+[[maybe_unused]] const bool file_name_read_at_load = (state(), true);
 
 // A link planted at the (fixed, world-writable) default path is not followed, and a new file
 // is private to its user.
@@ -43,18 +48,19 @@ FILE* open_private_append(const std::string& name) {
   return stream;
 }
 
-FILE* current_stream() {
+// Called with the mutex held; a file that cannot be opened now is tried again on the next line.
+FILE* current_stream(LogState& s) {
   if (use_console) return stderr;
-  LogState& s = state();
-  std::lock_guard lock(s.mutex);
   if (!s.stream) s.stream = open_private_append(s.file_name);
   return s.stream;
 }
 
 void write_line(const char* tag, bool newline, const char* format, va_list args) {
-  FILE* stream = current_stream();
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  FILE* stream = current_stream(s);
   if (!stream) return;
-  for (int i = 0; i < state().indent_level.load(); ++i) std::fputs("    ", stream);
+  for (int i = 0; i < s.indent_level.load(); ++i) std::fputs("    ", stream);
   std::fprintf(stream, "[%s] %s", time::utc_to_time_string(time::now_utc()).c_str(), tag);
   std::vfprintf(stream, format, args);
   if (newline) std::fputc('\n', stream);
@@ -96,7 +102,11 @@ void error(bool condition, const char* format, ...) {
 void indent() { ++state().indent_level; }
 void outdent() { --state().indent_level; }
 
-bool open() { return current_stream() != nullptr; }
+bool open() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  return current_stream(s) != nullptr;
+}
 
 int close() {
   LogState& s = state();

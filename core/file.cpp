@@ -1,0 +1,166 @@
+#include "core/file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace velumbra {
+
+namespace platform {
+
+Error access(const std::string& path, int mode) {
+  if (::access(path.c_str(), mode) != 0)
+    return Error(CommonError::access_error,
+                 error_string("File %s could not be found or has no certain permissions", path.c_str()));
+  return Error();
+}
+
+Error create_directories(const std::string& path) {
+  if (file::mkdir_p(path.c_str(), 0700) != 0)
+    return Error(CommonError::access_error,
+                 error_string("Directory %s could not be found or user has no certain permissions",
+                              path.c_str()));
+  return Error();
+}
+
+FILE* fopen(const std::string& path, const std::string& mode) {
+  return std::fopen(path.c_str(), mode.c_str());
+}
+
+}  // namespace platform
+
+namespace file {
+
+namespace {
+
+enum class Kind { missing, directory, other };
+
+Kind kind_of(const std::string& path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return Kind::missing;
+  return S_ISDIR(info.st_mode) ? Kind::directory : Kind::other;
+}
+
+// Creates one directory; losing the race to another thread or process that creates the same
+// directory at the same moment still leaves the directory there, which is all the caller asked.
+bool make_directory(const std::string& path, unsigned short mode) {
+  switch (kind_of(path)) {
+    case Kind::directory: return true;
+    case Kind::other: return false;
+    case Kind::missing: break;
+  }
+  if (::mkdir(path.c_str(), mode) == 0) return true;
+  return errno == EEXIST && kind_of(path) == Kind::directory;
+}
+
+}  // namespace
+
+int mkdir_p(const char* path, unsigned short mode) {
+  std::string copy = path ? path : "";
+  if (copy.empty() || copy.size() >= 256) return -1;
+  if (copy.size() > 1 && copy.back() == '/') copy.pop_back();
+  if (kind_of(copy) == Kind::directory) return 0;
+
+  for (size_t slash = copy.find('/', 1); slash != std::string::npos; slash = copy.find('/', slash + 1)) {
+    if (!make_directory(copy.substr(0, slash), mode)) return -1;
+  }
+  return make_directory(copy, mode) ? 0 : -1;
+}
+
+std::string last_component(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string deleting_extension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+bool copy_file(const char* from, const char* to) {
+  // The source is opened first, so a missing source leaves the destination as it was.
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  // Truncating the destination would empty a source that is the same file.
+  std::error_code ignored;
+  if (std::filesystem::equivalent(from, to, ignored)) return true;
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  // Streaming an empty buffer sets failbit on `out` although nothing went wrong; an empty
+  // source is a valid copy, so only a source with data goes through the stream copy.
+  if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
+  out.flush();
+  return !in.bad() && !out.fail();
+}
+
+}  // namespace file
+
+std::string_view trim(std::string_view text) {
+  constexpr std::string_view blanks = " \t\n\v\r";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+int random(int min, int max) {
+  static std::once_flag seeded;
+  std::call_once(seeded, [] { std::srand(static_cast<unsigned>(std::time(nullptr))); });
+  return min + std::rand() % (max - min + 1);
+}
+
+namespace url {
+
+std::string encode(const std::string& text) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string decode(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%') {
+      // A "%" without two characters after it is dropped; what follows is kept.
+      if (text.size() - i > 2) {
+        out += static_cast<char>((from_hex(text[i + 1]) << 4) | from_hex(text[i + 2]));
+        i += 2;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+char from_hex(char c) {
+  if (c >= '0' && c <= '9') return static_cast<char>(c - '0');
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)) - 87);
+}
+
+}  // namespace url
+
+}  // namespace velumbra
