@@ -273,8 +273,10 @@ OfxStatus PropertySet::plugin_reset(const char* function, const char* name) {
 
 OfxStatus PropertySet::plugin_dimension(const char* function, const char* name, int* count) const {
   host().trace(Call{function, description_, name ? name : ""});
-  if (name == nullptr || !properties_.contains(name))
-    return refuse(function, kOfxStatErrUnknown, name, "no such property");
+  if (name == nullptr || !properties_.contains(name)) {
+    host().record(Misuse{function, kOfxStatErrUnknown, description_, name ? name : "(null)", "no such property", true});
+    return kOfxStatErrUnknown;
+  }
   if (count == nullptr) return refuse(function, kOfxStatErrValue, name, "null count pointer");
   *count = static_cast<int>(properties_.at(name).values.size());
   return kOfxStatOK;

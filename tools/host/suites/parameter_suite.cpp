@@ -99,8 +99,11 @@ OfxStatus paramGetHandle(OfxParamSetHandle handle, const char* name, OfxParamHan
   const std::string param_name = name ? name : "";
   host()->trace(Call{"paramGetHandle", "parameter set", param_name});
   Param* param = set->find(param_name);
-  if (!param)
-    return refuse("paramGetHandle", kOfxStatErrUnknown, "parameter set", param_name, "no parameter defined with this name");
+  if (!param) {
+    host()->record(Misuse{"paramGetHandle", kOfxStatErrUnknown, "parameter set", param_name,
+                          "no parameter defined with this name", true});
+    return kOfxStatErrUnknown;
+  }
   if (!param_handle) return refuse("paramGetHandle", kOfxStatErrValue, "parameter set", param_name, "null result pointer");
   *param_handle = param->handle();
   if (props) *props = param->props().handle();
