@@ -37,6 +37,26 @@ void gpu_device_cache::return_command_queue(const void* command_queue) {
   impl_->return_command_queue(command_queue);
 }
 
+CommandQueueLease gpu_device_cache::lease_command_queue(uint64_t registry_id) {
+  return CommandQueueLease(get_command_queue(registry_id));
+}
+
+CommandQueueLease gpu_device_cache::lease_default_command_queue() {
+  return CommandQueueLease(get_default_command_queue());
+}
+
+CommandQueueLease& CommandQueueLease::operator=(CommandQueueLease&& other) noexcept {
+  if (this != &other) {
+    release();
+    queue_ = std::exchange(other.queue_, nullptr);
+  }
+  return *this;
+}
+
+void CommandQueueLease::release() {
+  if (void* queue = std::exchange(queue_, nullptr)) opencl::DeviceCache::instance().return_command_queue(queue);
+}
+
 namespace device {
 
 uint64_t get_id(const void* device) {
@@ -46,13 +66,8 @@ uint64_t get_id(const void* device) {
 
 std::string get_name(const void* device) {
   if (!device) return "unknown";
-  cl_device_id id = static_cast<cl_device_id>(const_cast<void*>(device));
-  size_t size = 0;
-  if (clGetDeviceInfo(id, CL_DEVICE_NAME, 0, nullptr, &size) != CL_SUCCESS) return "unknown";
-  std::string name(size, '\0');
-  clGetDeviceInfo(id, CL_DEVICE_NAME, size, name.data(), nullptr);
-  while (!name.empty() && name.back() == '\0') name.pop_back();
-  return name;
+  std::string name = opencl::device_name(static_cast<cl_device_id>(const_cast<void*>(device)));
+  return name.empty() ? "unknown" : name;
 }
 
 int get_type(const void*) { return 2; }

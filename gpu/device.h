@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velumbra {
@@ -12,6 +13,27 @@ namespace velumbra {
 namespace opencl {
 class gpu_device_cache;
 }
+
+// A borrowed queue handed back exactly once, when the lease ends: the safe way to borrow, since
+// a queue cannot then be returned while someone else holds it.
+class CommandQueueLease {
+ public:
+  CommandQueueLease() = default;
+  CommandQueueLease(CommandQueueLease&& other) noexcept : queue_(std::exchange(other.queue_, nullptr)) {}
+  CommandQueueLease& operator=(CommandQueueLease&& other) noexcept;
+  ~CommandQueueLease() { release(); }
+
+  // The queue, or null when none was free.
+  void* get() const { return queue_; }
+  explicit operator bool() const { return queue_ != nullptr; }
+  // Returns the queue now; later calls and the destructor do nothing.
+  void release();
+
+ private:
+  friend class gpu_device_cache;
+  explicit CommandQueueLease(void* queue) : queue_(queue) {}
+  void* queue_ = nullptr;
+};
 
 class gpu_device_cache {
  public:
@@ -32,6 +54,10 @@ class gpu_device_cache {
   virtual void* get_default_command_queue();
   // Marks the queue free again; a queue the cache did not hand out changes nothing.
   virtual void return_command_queue(const void* command_queue);
+
+  // get_command_queue / get_default_command_queue as a lease.
+  CommandQueueLease lease_command_queue(uint64_t registry_id);
+  CommandQueueLease lease_default_command_queue();
 
  private:
   std::shared_ptr<opencl::gpu_device_cache> impl_;

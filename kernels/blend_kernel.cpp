@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "kernels/ones_texture.h"
 
 namespace velumbra {
 
@@ -39,7 +38,7 @@ BlendKernel::BlendKernel(CommandQueue command_queue, float opacity, Mode mode, R
 
 void BlendKernel::set_mask(const std::shared_ptr<TextureHolder>& mask) {
   has_mask_ = static_cast<bool>(mask);
-  mask_ = has_mask_ ? mask : make_ones_texture(get_command_queue());
+  mask_ = has_mask_ ? mask : texture::ones(get_command_queue());
 }
 
 void BlendKernel::process() {

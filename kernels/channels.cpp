@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "kernels/ones_texture.h"
 
 namespace velumbra {
 namespace {
@@ -108,7 +107,7 @@ void ChannelsInput::set_scale(ChannelsDesc::Scales scale) {
 void ChannelsInput::set_transform(const ChannelsDesc::Transform& transform) {
   transform_ = transform;
   has_mask_ = static_cast<bool>(transform.mask);
-  mask_ = has_mask_ ? transform.mask : make_ones_texture(get_command_queue());
+  mask_ = has_mask_ ? transform.mask : texture::ones(get_command_queue());
 }
 
 ChannelsDesc::Transform ChannelsInput::get_transform() const { return transform_; }
@@ -154,7 +153,7 @@ void ChannelsOutput::set_source(const std::shared_ptr<TextureHolder>&) { Kernel:
 void ChannelsOutput::set_transform(const ChannelsDesc::Transform& transform) {
   transform_ = transform;
   has_mask_ = static_cast<bool>(transform.mask);
-  mask_ = has_mask_ ? transform.mask : make_ones_texture(get_command_queue());
+  mask_ = has_mask_ ? transform.mask : texture::ones(get_command_queue());
 }
 
 void ChannelsOutput::set_channels(const std::shared_ptr<ChannelsHolder>& channels) { channels_ = channels; }

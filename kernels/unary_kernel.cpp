@@ -1,6 +1,5 @@
 #include "kernels/unary_kernel.h"
 
-#include "kernels/ones_texture.h"
 
 namespace velumbra {
 
@@ -27,7 +26,7 @@ UnaryKernel::UnaryKernel(CommandQueue command_queue, const Options& options,
 
 void UnaryKernel::update_mask() {
   has_mask_ = static_cast<bool>(options_.mask);
-  mask_ = has_mask_ ? options_.mask : make_ones_texture(get_command_queue());
+  mask_ = has_mask_ ? options_.mask : texture::ones(get_command_queue());
 }
 
 void UnaryKernel::update_weights(const WeightFunction& function, int channel, Weights& weights, float& scale) {

@@ -35,15 +35,6 @@ Caches& caches() {
   return instance;
 }
 
-std::string build_log(cl_program program, cl_device_id device) {
-  size_t size = 0;
-  clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
-  std::string text(size, '\0');
-  clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, text.data(), nullptr);
-  while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
-  return text;
-}
-
 // Reads and builds the library; throws with the reason in the "New library" text.
 ProgramHandle build_program(const Context& context, const std::string& path, const std::string& kernel_name) {
   auto fail = [&](const std::string& reason) {
@@ -73,12 +64,8 @@ ProgramHandle build_program(const Context& context, const std::string& path, con
 }
 
 std::string kernel_arg_text(cl_kernel kernel, cl_uint index, cl_kernel_arg_info param) {
-  size_t size = 0;
-  if (clGetKernelArgInfo(kernel, index, param, 0, nullptr, &size) != CL_SUCCESS) return {};
-  std::string text(size, '\0');
-  clGetKernelArgInfo(kernel, index, param, size, text.data(), nullptr);
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
+  return info_string(
+      [=](size_t n, void* v, size_t* r) { return clGetKernelArgInfo(kernel, index, param, n, v, r); });
 }
 
 Function::PipelineState make_pipeline(const Context& context, cl_program program, const std::string& kernel_name,

@@ -67,6 +67,25 @@ TEST(Device, SixteenQueuesPerDeviceAndReturnsMakeThemFree) {
   for (void* queue : queues) cache.return_command_queue(queue);
 }
 
+TEST(Device, LeaseReturnsItsQueueOnceWhenItEnds) {
+  gpu_device_cache cache;
+  void* leased;
+  {
+    CommandQueueLease lease = cache.lease_default_command_queue();
+    ASSERT_TRUE(lease);
+    leased = lease.get();
+    CommandQueueLease moved = std::move(lease);
+    lease = CommandQueueLease();  // the moved-from lease hands nothing back
+    std::set<void*> others;
+    for (void* q; (q = cache.get_default_command_queue());) others.insert(q);
+    EXPECT_EQ(others.size(), 15u);
+    EXPECT_EQ(others.count(leased), 0u) << "still held by the moved-to lease";
+    for (void* q : others) cache.return_command_queue(q);
+  }
+  EXPECT_EQ(cache.get_default_command_queue(), leased) << "free again once the lease ended";
+  cache.return_command_queue(leased);
+}
+
 TEST(Device, ConcurrentBorrowersNeverShareAQueue) {
   gpu_device_cache cache;
   std::atomic<int> holders[64] = {};  // indexed by queue position in the borrowed set

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "gpu/device.h"
 #include "gpu/kernel.h"
 #include "gpu/testing/gpu_test.h"
 
@@ -46,6 +50,33 @@ TEST(PassKernel, QueuedCopiesRunInOrderWithoutWaiting) {
   PassKernel(queue(), a, b, false, kernel_library()).process();
   PassKernel(queue(), b, c, false, kernel_library()).process();
   EXPECT_EQ(read(c), texels);  // the read-back waits for both on the in-order queue
+}
+
+TEST(PassKernel, RenderThreadsOnTheirOwnQueuesShareOnlyTheCaches) {
+  gpu_device_cache cache;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      void* own = cache.get_default_command_queue();
+      if (!own) {
+        ++failures;
+        return;
+      }
+      for (int round = 0; round < 5; ++round) {
+        std::vector<float> texels(17 * 9 * 4, static_cast<float>(t * 10 + round));
+        TextureDesc desc = TextureDesc::rgba32float(17, 9);
+        auto source = TextureHolder::Make(own, desc, std::span<const float>(texels));
+        auto destination = TextureHolder::Make(own, desc);
+        PassKernel(own, source, destination, false, kernel_library()).process();
+        std::vector<float> back;
+        if (destination->get_contents(back) || back != texels) ++failures;
+      }
+      cache.return_command_queue(own);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

@@ -24,12 +24,20 @@ static inline void convolve(__global const float* input, __global float* output,
   if (x >= width || y >= height) return;
   const int n = horizontal ? width : height;
   const int origin = horizontal ? x : y;
+  const int first = origin - count / 2;
+  __global const float* line = horizontal ? input + (size_t)width * y : input + x;
+  const size_t stride = horizontal ? 1 : (size_t)width;
   float sum = 0.0f;
-  for (int k = 0; k < count; ++k) {
-    const int i = origin + k - count / 2;
-    if (edge_mode == VLBR_EdgeZero && (i < 0 || i >= n)) continue;
-    const int j = convolve_index(i, n, edge_mode);
-    sum += weights[k] * (horizontal ? input[j + width * y] : input[x + width * j]);
+  if (first >= 0 && first + count <= n) {
+    /* every tap inside: no edge handling (most texels) */
+    __global const float* tap = line + stride * first;
+    for (int k = 0; k < count; ++k, tap += stride) sum += weights[k] * *tap;
+  } else {
+    for (int k = 0; k < count; ++k) {
+      const int i = first + k;
+      if (edge_mode == VLBR_EdgeZero && (i < 0 || i >= n)) continue;
+      sum += weights[k] * line[stride * convolve_index(i, n, edge_mode)];
+    }
   }
   if (has_mask) {
     const float m = texel_component(vlbr_bilinear(mask, vlbr_centre((int4)(width, height, 1, 0), x, y, 0).xy, 0), channel);

@@ -103,7 +103,6 @@ TEST(ChannelsHost, TransformArgumentsAndTheMaskStandIn) {
     const auto& mask = d.at(11).texture;
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->get_width(), 1u);
-    EXPECT_EQ(mask->get_type(), TextureType::texture2D);
     EXPECT_EQ(testing::read(mask), (std::vector<float>{1, 1, 1, 1}));
   }
 

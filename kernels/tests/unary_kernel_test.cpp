@@ -71,9 +71,12 @@ TEST(OpticalResolutionWeights, RadiusOneIsAWindowedThreeTapResampler) {
   const float r[3] = {0.125f * e, 0.8888889f, 0.125f * e};
   const float sum = r[0] + r[1] + r[2];
   EXPECT_THAT(w, Pointwise(FloatNear(1e-6f), std::vector<float>{r[0] / sum, r[1] / sum, r[2] / sum}));
-  w.clear();
-  EXPECT_EQ(OpticalResolution::weights(0, w, DeresolutionOptions{{0, 1, 0, 0}}), 1.0f);
-  EXPECT_TRUE(w.empty());
+  // Radius 0 and radii that are no number of texels filter nothing.
+  for (float radius : {0.0f, -1.0f, NAN, std::numeric_limits<float>::infinity()}) {
+    w.clear();
+    EXPECT_EQ(OpticalResolution::weights(0, w, DeresolutionOptions{{radius, 1, 0, 0}}), 1.0f);
+    EXPECT_TRUE(w.empty()) << radius;
+  }
 }
 
 TEST(BlurWeights, ForeignUserDataAndBadChannelsThrow) {
@@ -224,6 +227,11 @@ TEST(GaussianBlur, FullResolutionMatchesTheSeparableReference) {
   math::make_gaussian_kernel(taps, 23, 5.0f);
   const auto expected = testing::convolve_separable(image, taps);
   EXPECT_LT(testing::max_difference(read(destination), expected.texels), 1e-5f);
+
+  // In place: the split reads the whole source before the merge writes any of it.
+  const auto texture = make_texture(48, 40, 1, image.texels);
+  blur.process(texture, texture);
+  EXPECT_EQ(read(texture), read(destination));
 }
 
 TEST(GaussianBlur, WideRadiusOnAReducedChannelStaysCloseToFullResolution) {
