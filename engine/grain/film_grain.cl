@@ -44,9 +44,12 @@ static inline float grain_weight(uint bits) { return ((float)(bits & 0x3ffU) + 0
 static inline float3 grain_field(float2 q, uint seed) {
   int cx = (int)floor(q.x), cy = (int)floor(q.y);
   float3 sum = (float3)(0.0f);
+#pragma unroll
   for (int j = -1; j <= 1; ++j) {
+#pragma unroll
     for (int i = -1; i <= 1; ++i) {
       uint cell = grain_hash(grain_hash((uint)(cx + i) ^ seed) + (uint)(cy + j));
+#pragma unroll
       for (int n = 0; n < GRAIN_POINTS; ++n) {
         /* Each grain's values come from its own hash, so every texel sees the same grains: one
          * hash for its place, one for its three weights. */

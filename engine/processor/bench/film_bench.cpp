@@ -83,6 +83,17 @@ void GrainGenerator(benchmark::State& state) {
   for (auto _ : state) generator.process();
 }
 
+// What the grain texture's allocation on every run costs.
+void GrainTextureAllocation(benchmark::State& state) {
+  if (!queue()) {
+    state.SkipWithError("no OpenCL device");
+    return;
+  }
+  const TextureDesc desc = TextureDesc::rgba32float(state.range(0), state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(desc.make(queue()));
+}
+
+BENCHMARK(GrainTextureAllocation)->Args({5511, 3100})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainGenerator)->Args({5511, 3100})->Args({1024, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStage)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
