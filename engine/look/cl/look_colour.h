@@ -12,6 +12,15 @@
 
 static inline float vlbr_luminance(float3 rgb) { return dot(rgb, VLBR_LUMA_WEIGHTS); }
 
+/* Scene values are taken no further than +-2^64 (far beyond any light a frame holds) by the
+ * kernels that change them, so no intermediate of a look overflows; what a control still pushes
+ * past the float range ends at +-FLT_MAX, never at an infinity. Neutral controls skip both. */
+#define VLBR_SCENE_LIMIT 0x1.0p64f
+
+static inline float3 vlbr_scene_in(float3 v) { return fmin(fmax(v, (float3)(-VLBR_SCENE_LIMIT)), (float3)(VLBR_SCENE_LIMIT)); }
+static inline float4 vlbr_scene_in4(float4 v) { return fmin(fmax(v, (float4)(-VLBR_SCENE_LIMIT)), (float4)(VLBR_SCENE_LIMIT)); }
+static inline float3 vlbr_finite(float3 v) { return fmin(fmax(v, (float3)(-FLT_MAX)), (float3)(FLT_MAX)); }
+
 /* Mid grey: the pivot of the density-space operations, so that they keep a grey card's exposure. */
 #define VLBR_MID_GREY 0.18f
 
@@ -25,11 +34,11 @@ static inline float vlbr_luminance(float3 rgb) { return dot(rgb, VLBR_LUMA_WEIGH
 /* log2 of a value, taken no lower than the density floor. */
 static inline float3 vlbr_log2_floor(float3 v) { return log2(fmax(v, (float3)(VLBR_DENSITY_FLOOR))); }
 
-/* The gain that maps v to exp2(curve(log2 v)) for v above the floor, given the curve's output
- * `log_out` at max(v, floor): continued below the floor as the floor's gain. */
-static inline float3 vlbr_gain_from_log(float3 v, float3 log_out) {
-  float3 at = fmax(v, (float3)(VLBR_DENSITY_FLOOR));
-  return exp2(log_out) / at;
+/* Applies a curve given in log2 space: v -> exp2(curve(log2 v)) above the floor, where `log_in`
+ * is vlbr_log2_floor(v) and `log_out` the curve's value there; below the floor v is scaled by the
+ * floor's gain, so the curve continues linearly through 0 into negative values. */
+static inline float3 vlbr_apply_log_curve(float3 v, float3 log_in, float3 log_out) {
+  return vlbr_finite(v * exp2(log_out - log_in));
 }
 
 /* The source texel for destination texel (x, y, z): the same texel between textures of one size
