@@ -18,25 +18,38 @@ add_executable(velumbra-kernel-library ${CMAKE_CURRENT_LIST_DIR}/tools/kernel_li
 target_include_directories(velumbra-kernel-library PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(velumbra-kernel-library PRIVATE OpenCL::OpenCL)
 
-add_custom_target(velumbra_kernel_library ALL DEPENDS ${VELUMBRA_KERNEL_LIBRARY})
+# velumbra_kernel_library(<target> <output> <sources>...): a custom target that assembles and
+# checks one library file. The sources may be a generator expression naming a list.
+function(velumbra_kernel_library target output)
+  get_filename_component(name ${output} NAME)
+  set(depfile ${CMAKE_CURRENT_BINARY_DIR}/${name}.d)
+  set(check_flag "")
+  if(NOT VELUMBRA_CHECK_KERNELS)
+    set(check_flag "--no-check")
+  endif()
+  set(sources "")
+  foreach(source ${ARGN})
+    if(NOT source MATCHES "^\\$<")
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND velumbra-kernel-library --root ${PROJECT_SOURCE_DIR} --output ${output} --depfile ${depfile}
+            ${check_flag} ${sources}
+    DEPENDS velumbra-kernel-library ${sources}
+    DEPFILE ${depfile}
+    COMMENT "Assembling and building the kernel library ${name}"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
 
-if(VELUMBRA_CHECK_KERNELS)
-  set(_velumbra_check_flag "")
-else()
-  set(_velumbra_check_flag "--no-check")
-endif()
-
-# The file list is read at generate time, so folders may add sources after this point.
-set(_velumbra_kernel_files "$<TARGET_PROPERTY:velumbra_kernel_library,VELUMBRA_KERNEL_SOURCES>")
-add_custom_command(
-  OUTPUT ${VELUMBRA_KERNEL_LIBRARY}
-  COMMAND velumbra-kernel-library --root ${PROJECT_SOURCE_DIR} --output ${VELUMBRA_KERNEL_LIBRARY}
-          --depfile ${CMAKE_CURRENT_BINARY_DIR}/kernel_library.d ${_velumbra_check_flag} ${_velumbra_kernel_files}
-  DEPENDS velumbra-kernel-library ${_velumbra_kernel_files}
-  DEPFILE ${CMAKE_CURRENT_BINARY_DIR}/kernel_library.d
-  COMMENT "Assembling and building the kernel library ${VELUMBRA_KERNEL_LIBRARY_NAME}"
-  COMMAND_EXPAND_LISTS
-  VERBATIM)
+# The plug-in's library; its file list is read at generate time, so folders added later can
+# still add to it.
+velumbra_kernel_library(velumbra_kernel_library ${VELUMBRA_KERNEL_LIBRARY}
+  "$<TARGET_PROPERTY:velumbra_kernel_library,VELUMBRA_KERNEL_SOURCES>")
 
 function(velumbra_kernel_sources)
   foreach(file ${ARGN})

@@ -59,6 +59,11 @@ class CommandEncoder {
   virtual void set(const math::bool3& value, int index) { set_elements(value, index); }
   virtual void set(const math::bool4& value, int index) { set_elements(value, index); }
 
+  // A raw pointer would otherwise convert to bool and pass one byte: hand pointers to the
+  // (bytes, length, index) form instead.
+  template <typename T>
+  void set(const T* pointer, int index) = delete;
+
  protected:
   // Encoders live for one dispatch on the back end's stack and are only passed by reference.
   ~CommandEncoder() = default;

@@ -37,6 +37,26 @@ void gpu_device_cache::return_command_queue(const void* command_queue) {
   impl_->return_command_queue(command_queue);
 }
 
+CommandQueueLease gpu_device_cache::lease_command_queue(uint64_t registry_id) {
+  return CommandQueueLease(get_command_queue(registry_id));
+}
+
+CommandQueueLease gpu_device_cache::lease_default_command_queue() {
+  return CommandQueueLease(get_default_command_queue());
+}
+
+CommandQueueLease& CommandQueueLease::operator=(CommandQueueLease&& other) noexcept {
+  if (this != &other) {
+    release();
+    queue_ = std::exchange(other.queue_, nullptr);
+  }
+  return *this;
+}
+
+void CommandQueueLease::release() {
+  if (void* queue = std::exchange(queue_, nullptr)) opencl::DeviceCache::instance().return_command_queue(queue);
+}
+
 namespace device {
 
 uint64_t get_id(const void* device) {
@@ -46,38 +66,27 @@ uint64_t get_id(const void* device) {
 
 std::string get_name(const void* device) {
   if (!device) return "unknown";
-  cl_device_id id = static_cast<cl_device_id>(const_cast<void*>(device));
-  size_t size = 0;
-  if (clGetDeviceInfo(id, CL_DEVICE_NAME, 0, nullptr, &size) != CL_SUCCESS) return "unknown";
-  std::string name(size, '\0');
-  clGetDeviceInfo(id, CL_DEVICE_NAME, size, name.data(), nullptr);
-  while (!name.empty() && name.back() == '\0') name.pop_back();
-  return name;
+  std::string name = opencl::device_name(static_cast<cl_device_id>(const_cast<void*>(device)));
+  return name.empty() ? "unknown" : name;
 }
 
 int get_type(const void*) { return 2; }
 
-namespace {
-
-// The bundle that holds the file this code was loaded from (".../<name>.ofx.bundle/Contents/
-// Linux-x86-64/<name>.ofx"), whatever the bundle was renamed to; the standard folder otherwise.
-std::string installation_path() {
+std::string bundle_path(const std::string& loaded_file) {
   static const std::string suffix = ".ofx.bundle";
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(&installation_path), &info) && info.dli_fname) {
-    std::string file = info.dli_fname;
-    if (size_t at = file.rfind(suffix + "/Contents/"); at != std::string::npos) {
-      return file.substr(0, at + suffix.size());
-    }
+  if (size_t at = loaded_file.rfind(suffix + "/Contents/"); at != std::string::npos) {
+    return loaded_file.substr(0, at + suffix.size());
   }
   return std::string("/usr/OFX/Plugins/") + VELUMBRA_BUNDLE_NAME;
 }
 
-}  // namespace
-
 std::string get_lib_path() {
-  static const std::string path =
-      installation_path() + "/Contents/Resources/" + std::string(VELUMBRA_KERNEL_LIBRARY_NAME);
+  static const std::string path = [] {
+    // The file this very function was loaded from: the plug-in when it is linked into one.
+    Dl_info info{};
+    const bool found = dladdr(reinterpret_cast<const void*>(&get_lib_path), &info) && info.dli_fname;
+    return bundle_path(found ? info.dli_fname : "") + "/Contents/Resources/" + VELUMBRA_KERNEL_LIBRARY_NAME;
+  }();
   return path;
 }
 

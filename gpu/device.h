@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velumbra {
@@ -12,6 +13,27 @@ namespace velumbra {
 namespace opencl {
 class gpu_device_cache;
 }
+
+// A borrowed queue handed back exactly once, when the lease ends: the safe way to borrow, since
+// a queue cannot then be returned while someone else holds it.
+class CommandQueueLease {
+ public:
+  CommandQueueLease() = default;
+  CommandQueueLease(CommandQueueLease&& other) noexcept : queue_(std::exchange(other.queue_, nullptr)) {}
+  CommandQueueLease& operator=(CommandQueueLease&& other) noexcept;
+  ~CommandQueueLease() { release(); }
+
+  // The queue, or null when none was free.
+  void* get() const { return queue_; }
+  explicit operator bool() const { return queue_ != nullptr; }
+  // Returns the queue now; later calls and the destructor do nothing.
+  void release();
+
+ private:
+  friend class gpu_device_cache;
+  explicit CommandQueueLease(void* queue) : queue_(queue) {}
+  void* queue_ = nullptr;
+};
 
 class gpu_device_cache {
  public:
@@ -33,6 +55,10 @@ class gpu_device_cache {
   // Marks the queue free again; a queue the cache did not hand out changes nothing.
   virtual void return_command_queue(const void* command_queue);
 
+  // get_command_queue / get_default_command_queue as a lease.
+  CommandQueueLease lease_command_queue(uint64_t registry_id);
+  CommandQueueLease lease_default_command_queue();
+
  private:
   std::shared_ptr<opencl::gpu_device_cache> impl_;
 };
@@ -49,6 +75,9 @@ int get_type(const void* device);
 // /usr/OFX/Plugins/VelumbraGrainOpenCL_x86_64_v4.ofx.bundle) + "/Contents/Resources/" + its
 // file name. Never empty.
 std::string get_lib_path();
+// The bundle holding a loaded file (".../<name>.ofx.bundle/Contents/Linux-x86-64/<name>.ofx" gives
+// ".../<name>.ofx.bundle", whatever the bundle is called), else the default installation path.
+std::string bundle_path(const std::string& loaded_file);
 
 }  // namespace device
 

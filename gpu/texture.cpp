@@ -1,5 +1,7 @@
 #include "gpu/texture.h"
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "core/log.h"
@@ -44,6 +46,31 @@ bool TextureDesc::operator==(const TextureDesc& other) const {
 std::shared_ptr<TextureHolder> TextureDesc::make(CommandQueue command_queue, const float* data) const {
   return TextureHolder::Make(command_queue, *this, data);
 }
+
+namespace texture {
+
+std::shared_ptr<TextureHolder> ones(CommandQueue command_queue) {
+  struct Entry {
+    opencl::ContextHandle context;  // keeps the key's address from being reused
+    std::shared_ptr<TextureHolder> texture;
+  };
+  static std::mutex mutex;
+  static std::map<cl_context, Entry> cache;
+
+  opencl::Context context(command_queue);
+  std::lock_guard lock(mutex);
+  Entry& entry = cache[context.get_context()];
+  if (!entry.texture) {
+    const float one[4] = {1, 1, 1, 1};
+    TextureDesc desc = TextureDesc::rgba32float(1, 1);
+    desc.label = "ones";
+    entry.texture = TextureHolder::Make(command_queue, desc, one);
+    entry.context = opencl::ContextHandle::retain(context.get_context());
+  }
+  return entry.texture;
+}
+
+}  // namespace texture
 
 std::shared_ptr<TextureHolder> TextureHolder::Make(CommandQueue command_queue, const TextureDesc& desc,
                                                    const float* data) {

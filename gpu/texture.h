@@ -76,6 +76,11 @@ class memory_exception : public std::exception {
   std::string message_;
 };
 
+// The 1 x 1 texture of (1, 1, 1, 1) that passes bind where an optional texture (a mask) is
+// absent. One per OpenCL context, made on first use and kept for the process; shared, so never
+// write to it. Throws memory_exception.
+std::shared_ptr<TextureHolder> ones(CommandQueue command_queue);
+
 }  // namespace texture
 
 class TextureHolder : public std::enable_shared_from_this<TextureHolder> {

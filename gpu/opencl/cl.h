@@ -49,6 +49,28 @@ using ProgramHandle = Handle<cl_program, clRetainProgram, clReleaseProgram>;
 using KernelHandle = Handle<cl_kernel, clRetainKernel, clReleaseKernel>;
 using EventHandle = Handle<cl_event, clRetainEvent, clReleaseEvent>;
 
+// A text property of an OpenCL object, through a clGet*Info call given as
+// query(size, value, size_returned); empty when the query fails.
+template <typename Query>
+std::string info_string(Query query) {
+  size_t size = 0;
+  if (query(0, nullptr, &size) != CL_SUCCESS || size == 0) return {};
+  std::string text(size, '\0');
+  if (query(size, text.data(), nullptr) != CL_SUCCESS) return {};
+  while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
+  return text;
+}
+
+inline std::string device_name(cl_device_id device) {
+  return info_string([device](size_t n, void* v, size_t* r) { return clGetDeviceInfo(device, CL_DEVICE_NAME, n, v, r); });
+}
+
+inline std::string build_log(cl_program program, cl_device_id device) {
+  return info_string([=](size_t n, void* v, size_t* r) {
+    return clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, n, v, r);
+  });
+}
+
 // The name of an OpenCL status code, e.g. "CL_OUT_OF_RESOURCES".
 const char* error_name(cl_int status);
 

@@ -32,6 +32,14 @@ void CommandEncoder::set(const void* bytes, size_t length, int index) {
 }
 
 void CommandEncoder::set_arg(int index, size_t length, const void* value, const char* what) {
+  if (pipeline_ && index >= 0 && static_cast<size_t>(index) < pipeline_->argument_sizes.size()) {
+    size_t expected = pipeline_->argument_sizes[index];
+    if (expected != 0 && expected != length) {
+      const std::string& type = pipeline_->arguments[index].type_name;
+      throw std::runtime_error(error_string("Kernel %s: argument %d (%s, %zu bytes) cannot be set: the kernel takes %s (%zu bytes)",
+                                            kernel_name_.c_str(), index, what, length, type.c_str(), expected));
+    }
+  }
   // A negative index wraps to a huge one, which OpenCL rejects as CL_INVALID_ARG_INDEX.
   cl_int status = clSetKernelArg(kernel_, static_cast<cl_uint>(index), length, value);
   if (status != CL_SUCCESS) {

@@ -5,13 +5,16 @@
 
 #include "gpu/command_encoder.h"
 #include "gpu/opencl/cl.h"
+#include "gpu/opencl/function.h"
 
 namespace velumbra::opencl {
 
 class CommandEncoder final : public velumbra::CommandEncoder {
  public:
-  // `kernel` may be null; then every operation throws. `kernel_name` names it in errors.
-  CommandEncoder(cl_kernel kernel, const std::string& kernel_name) : kernel_(kernel), kernel_name_(kernel_name) {}
+  // `kernel` may be null; then every operation throws. `kernel_name` names it in errors;
+  // `pipeline`, when given, supplies the argument sizes every value is checked against.
+  CommandEncoder(cl_kernel kernel, const std::string& kernel_name, const Function::PipelineState* pipeline = nullptr)
+      : kernel_(kernel), kernel_name_(kernel_name), pipeline_(pipeline) {}
   ~CommandEncoder() = default;
 
   using velumbra::CommandEncoder::set;
@@ -24,6 +27,7 @@ class CommandEncoder final : public velumbra::CommandEncoder {
 
   cl_kernel kernel_;
   const std::string& kernel_name_;
+  const Function::PipelineState* pipeline_;
 };
 
 }  // namespace velumbra::opencl

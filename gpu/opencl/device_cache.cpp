@@ -1,29 +1,17 @@
 #include "gpu/opencl/device_cache.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
+
+#include "core/string_hash.h"
 
 namespace velumbra::opencl {
 
 namespace {
 
-std::string info_text(cl_device_id device, cl_device_info param) {
-  size_t size = 0;
-  if (clGetDeviceInfo(device, param, 0, nullptr, &size) != CL_SUCCESS) return {};
-  std::string text(size, '\0');
-  clGetDeviceInfo(device, param, size, text.data(), nullptr);
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
-
 std::string platform_name(cl_platform_id platform) {
-  size_t size = 0;
-  if (clGetPlatformInfo(platform, CL_PLATFORM_NAME, 0, nullptr, &size) != CL_SUCCESS) return {};
-  std::string text(size, '\0');
-  clGetPlatformInfo(platform, CL_PLATFORM_NAME, size, text.data(), nullptr);
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
+  return info_string(
+      [platform](size_t n, void* v, size_t* r) { return clGetPlatformInfo(platform, CL_PLATFORM_NAME, n, v, r); });
 }
 
 std::vector<cl_platform_id> platforms() {
@@ -62,13 +50,13 @@ std::vector<cl_device_id> enumerate_devices() {
 uint64_t registry_id(cl_device_id device) {
   cl_platform_id platform = nullptr;
   clGetDeviceInfo(device, CL_DEVICE_PLATFORM, sizeof platform, &platform, nullptr);
-  const std::string name = info_text(device, CL_DEVICE_NAME);
+  const std::string name = device_name(device);
   size_t ordinal = 0;
   for (cl_device_id other : devices_of(platform)) {
     if (other == device) break;
-    if (info_text(other, CL_DEVICE_NAME) == name) ++ordinal;
+    if (device_name(other) == name) ++ordinal;
   }
-  return std::hash<std::string>{}(platform_name(platform) + '\n' + name + '\n' + std::to_string(ordinal));
+  return string_hash(platform_name(platform) + '\n' + name + '\n' + std::to_string(ordinal));
 }
 
 std::unique_ptr<DeviceCacheItem> DeviceCacheItem::make(cl_device_id device) {

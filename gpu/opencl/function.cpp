@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "gpu/device.h"
+#include "gpu/opencl/argument_size.h"
 #include "gpu/opencl/build_options.h"
 #include "gpu/opencl/command_encoder.h"
 #include "gpu/opencl/context.h"
@@ -32,15 +33,6 @@ struct Caches {
 Caches& caches() {
   static Caches instance;
   return instance;
-}
-
-std::string build_log(cl_program program, cl_device_id device) {
-  size_t size = 0;
-  clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
-  std::string text(size, '\0');
-  clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, text.data(), nullptr);
-  while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
-  return text;
 }
 
 // Reads and builds the library; throws with the reason in the "New library" text.
@@ -72,12 +64,8 @@ ProgramHandle build_program(const Context& context, const std::string& path, con
 }
 
 std::string kernel_arg_text(cl_kernel kernel, cl_uint index, cl_kernel_arg_info param) {
-  size_t size = 0;
-  if (clGetKernelArgInfo(kernel, index, param, 0, nullptr, &size) != CL_SUCCESS) return {};
-  std::string text(size, '\0');
-  clGetKernelArgInfo(kernel, index, param, size, text.data(), nullptr);
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
+  return info_string(
+      [=](size_t n, void* v, size_t* r) { return clGetKernelArgInfo(kernel, index, param, n, v, r); });
 }
 
 Function::PipelineState make_pipeline(const Context& context, cl_program program, const std::string& kernel_name,
@@ -110,6 +98,7 @@ Function::PipelineState make_pipeline(const Context& context, cl_program program
   for (cl_uint i = 0; i < count; ++i) {
     state.arguments.push_back({kernel_arg_text(kernel.get(), i, CL_KERNEL_ARG_NAME), static_cast<int>(i),
                                kernel_arg_text(kernel.get(), i, CL_KERNEL_ARG_TYPE_NAME)});
+    state.argument_sizes.push_back(argument_size(state.arguments.back().type_name));
   }
   cl_device_id device = context.get_device();
   check(clGetKernelWorkGroupInfo(kernel.get(), device, CL_KERNEL_PREFERRED_WORK_GROUP_SIZE_MULTIPLE,
@@ -161,7 +150,7 @@ ComputeSize Function::get_compute_size(CommandEncoder::Size size) const {
 }
 
 void Function::execute(const EncodeFunction& encode) {
-  CommandEncoder encoder(kernel_.get(), kernel_name_);
+  CommandEncoder encoder(kernel_.get(), kernel_name_, &pipeline_);
   CommandEncoder::Size size = encode(encoder);
   if (size.width == 0 || size.height == 0 || size.depth == 0) return;
 

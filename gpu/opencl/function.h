@@ -30,6 +30,7 @@ class Function {
     ProgramHandle program;
     std::string kernel_name;  // as found in the program (maybe with the prefix)
     std::vector<velumbra::Function::ArgInfo> arguments;
+    std::vector<size_t> argument_sizes;  // by index; 0 where the type is not known
     size_t simd_width = 1;   // CL_KERNEL_PREFERRED_WORK_GROUP_SIZE_MULTIPLE
     size_t max_threads = 1;  // CL_KERNEL_WORK_GROUP_SIZE
   };
@@ -43,6 +44,7 @@ class Function {
   const std::string& get_name() const { return kernel_name_; }
   const std::string& get_library_path() const { return library_path_; }
   const std::vector<velumbra::Function::ArgInfo>& get_arg_info_list() const { return pipeline_.arguments; }
+  const std::vector<size_t>& get_argument_sizes() const { return pipeline_.argument_sizes; }
   cl_kernel get_kernel() const { return kernel_.get(); }
   cl_program get_program() const { return pipeline_.program.get(); }
   size_t get_simd_width() const { return pipeline_.simd_width; }

@@ -1,6 +1,7 @@
 #include "gpu/testing/dispatch_recorder.h"
 
 #include "gpu/function.h"
+#include "gpu/opencl/function.h"
 
 namespace velumbra::testing {
 
@@ -70,11 +71,46 @@ std::vector<std::string> DispatchRecorder::names() const {
   return result;
 }
 
+namespace {
+
+// What the device would refuse or leave undefined: an argument the kernel does not have, one left
+// unset, a value whose size differs from the kernel's parameter, a texture for a value.
+void check_signature(const Function& function, const std::map<int, Argument>& arguments) {
+  const std::vector<size_t>& sizes = function.backend().get_argument_sizes();
+  const std::vector<Function::ArgInfo>& infos = function.get_arg_list();
+  std::string problems;
+  for (size_t i = 0; i < infos.size(); ++i) {
+    auto found = arguments.find(static_cast<int>(i));
+    const std::string parameter = std::to_string(i) + " (" + infos[i].type_name + " " + infos[i].name + ")";
+    if (found == arguments.end()) {
+      problems += "; argument " + parameter + " is not set";
+      continue;
+    }
+    const bool pointer = !infos[i].type_name.empty() && infos[i].type_name.back() == '*';
+    const Argument& argument = found->second;
+    if (pointer != (argument.kind != Argument::Kind::bytes)) {
+      problems += "; argument " + parameter + (pointer ? " needs a texture or buffer" : " needs a value");
+    } else if (!pointer && sizes[i] != 0 && sizes[i] != argument.bytes.size()) {
+      problems += "; argument " + parameter + " takes " + std::to_string(sizes[i]) + " bytes, got " +
+                  std::to_string(argument.bytes.size());
+    }
+  }
+  for (const auto& [index, argument] : arguments) {
+    if (index < 0 || static_cast<size_t>(index) >= infos.size()) {
+      problems += "; argument " + std::to_string(index) + " is past the kernel's " + std::to_string(infos.size());
+    }
+  }
+  if (!problems.empty()) throw std::logic_error(function.get_name() + problems);
+}
+
+}  // namespace
+
 void DispatchRecorder::dispatch(const Function& function, const EncodeFunction& encode,
                                 const std::function<void(const EncodeFunction&)>& run) {
   RecordingEncoder recorder;
   CommandEncoder::Size grid = encode(recorder);  // an empty function throws as on the device
-  dispatches_.push_back({function.get_name(), recorder.arguments(), grid});
+  check_signature(function, recorder.arguments());
+  dispatches_.push_back({function.get_name(), &function, recorder.arguments(), grid});
   if (mode_ == Mode::record_and_run) {
     run([&recorder, grid](CommandEncoder& encoder) {
       recorder.replay(encoder);

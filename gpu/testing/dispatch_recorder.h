@@ -12,9 +12,11 @@
 //   EXPECT_EQ(d.bytes(3), bytes_of(math::float3{1, 2, 3}));   // 12 bytes
 //   EXPECT_EQ(d.grid, (CommandEncoder::Size{8, 4, 1}));
 //
-// Mode::record leaves the device alone (kernels are still looked up in the library, so a wrong
-// name fails); Mode::record_and_run also dispatches with exactly the recorded arguments, which
-// checks every argument's size against the OpenCL C signature.
+// Every dispatch is checked against the kernel's OpenCL C signature: each parameter set, values
+// of the parameter's size, textures and buffers only for pointers; a mismatch throws
+// std::logic_error from the dispatch, naming the kernel and the arguments. Mode::record leaves
+// the device alone (kernels are still looked up in the library, so a wrong name fails);
+// Mode::record_and_run also dispatches with exactly the recorded arguments.
 
 #include <cstdint>
 #include <cstring>
@@ -71,7 +73,8 @@ std::vector<uint8_t> bytes_of(const T& value) {
 }
 
 struct Dispatch {
-  std::string function;  // the name the pass gave
+  std::string function;             // the name the pass gave
+  const Function* object = nullptr;  // the pass object that dispatched (for identity checks only)
   std::map<int, Argument> arguments;
   CommandEncoder::Size grid;
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "gpu/opencl/build_options.h"
+#include "gpu/opencl/cl.h"
 
 namespace fs = std::filesystem;
 
@@ -85,15 +86,6 @@ std::string escape_make(const std::string& path) {
   return escaped;
 }
 
-std::string program_log(cl_program program, cl_device_id device) {
-  size_t size = 0;
-  clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
-  std::string text(size, '\0');
-  clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, text.data(), nullptr);
-  while (!text.empty() && (text.back() == '\0' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
 cl_device_id first_device() {
   cl_uint platform_count = 0;
   if (clGetPlatformIDs(0, nullptr, &platform_count) != CL_SUCCESS || platform_count == 0) return nullptr;
@@ -121,7 +113,7 @@ void check_build(const std::string& source, const std::string& name) {
   status = status == CL_SUCCESS
                ? clBuildProgram(program, 1, &device, velumbra::opencl::kernel_build_options, nullptr, nullptr)
                : status;
-  std::string log = program ? program_log(program, device) : std::string();
+  std::string log = program ? velumbra::opencl::build_log(program, device) : std::string();
   if (program) clReleaseProgram(program);
   clReleaseContext(context);
   if (status != CL_SUCCESS) {

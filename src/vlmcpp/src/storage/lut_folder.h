@@ -1,0 +1,24 @@
+#pragma once
+// Catalogue files are written by other applications, so the LUT container paths they hold are
+// only followed when they lead into the user's LUT folder.
+
+#include <filesystem>
+#include <string>
+
+namespace velumbra::platform::storage {
+
+class LutFolder {
+ public:
+  // Resolves the folder once (links and ".." as far as the file system allows); build one per
+  // operation, so a folder created or moved meanwhile is seen.
+  explicit LutFolder(const std::string& folder);
+
+  // True when `path` is absolute, names a file and, resolved the same way, lies below the folder.
+  bool contains(const std::string& path) const;
+
+ private:
+  std::filesystem::path root_;
+  bool resolved_ = false;
+};
+
+}  // namespace velumbra::platform::storage
