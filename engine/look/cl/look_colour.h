@@ -19,7 +19,12 @@ static inline float vlbr_luminance(float3 rgb) { return dot(rgb, VLBR_LUMA_WEIGH
 
 static inline float3 vlbr_scene_in(float3 v) { return fmin(fmax(v, (float3)(-VLBR_SCENE_LIMIT)), (float3)(VLBR_SCENE_LIMIT)); }
 static inline float4 vlbr_scene_in4(float4 v) { return fmin(fmax(v, (float4)(-VLBR_SCENE_LIMIT)), (float4)(VLBR_SCENE_LIMIT)); }
-static inline float3 vlbr_finite(float3 v) { return fmin(fmax(v, (float3)(-FLT_MAX)), (float3)(FLT_MAX)); }
+/* The last guard of a step: infinities end at +-FLT_MAX, and a NaN (which no step should make
+ * from finite input) at 0 rather than at an arbitrary sign. */
+static inline float3 vlbr_finite(float3 v) {
+  v = select(v, (float3)(0.0f), isnan(v));
+  return fmin(fmax(v, (float3)(-FLT_MAX)), (float3)(FLT_MAX));
+}
 
 /* Mid grey: the pivot of the density-space operations, so that they keep a grey card's exposure. */
 #define VLBR_MID_GREY 0.18f
