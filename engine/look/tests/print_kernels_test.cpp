@@ -51,10 +51,13 @@ Rgba print_reference(Rgba c, const State::Print& print) {
   const double k = 1 + print.color_density.get_normalized_value();
   const double half_range = 0.5 * print.print_density * std::log2(10.0);
   const double pivot = std::log2(kGrey);
+  // The characteristic curve: gamma about grey, bent into the print's range by the limiter.
   double v[3];
   for (int i = 0; i < 3; ++i) {
-    v[i] = c[i] * gain;
-    v[i] = log_curve(v[i], [&](double l) { return pivot + gamma * (l - pivot); });
+    v[i] = log_curve(c[i] * gain, [&](double l) {
+      const double stops = gamma * (l - pivot);
+      return pivot + (print.print_film_emulation ? half_range * std::tanh(stops / half_range) : stops);
+    });
   }
   // Colour density: dye differences scaled by k about the texel's neutral, luminance kept.
   double at[3], scaled[3];
@@ -62,13 +65,7 @@ Rgba print_reference(Rgba c, const State::Print& print) {
   const double neutral = 0.2126 * at[0] + 0.7152 * at[1] + 0.0722 * at[2];
   for (int i = 0; i < 3; ++i) scaled[i] = std::pow(at[i] / neutral, k);
   const double scaled_luma = 0.2126 * scaled[0] + 0.7152 * scaled[1] + 0.0722 * scaled[2];
-  for (int i = 0; i < 3; ++i) {
-    v[i] = v[i] / at[i] * scaled[i] * neutral / scaled_luma;
-    if (print.print_film_emulation) {
-      v[i] = log_curve(v[i], [&](double l) { return pivot + half_range * std::tanh((l - pivot) / half_range); });
-    }
-    c[i] = float(v[i]);
-  }
+  for (int i = 0; i < 3; ++i) c[i] = float(v[i] / at[i] * scaled[i] * neutral / scaled_luma);
   return c;
 }
 
@@ -138,9 +135,13 @@ TEST(FilmPrint, RangeLimiterRollsOffIntoThePrintDensity) {
   const double half_range = 0.5 * 4 * std::log2(10.0);  // stops each side of grey for density 4
   for (size_t i = 0; i < n; ++i) {
     const double stops = int(i) - 14;
-    if (i > 0) EXPECT_GT(out[4 * i], out[4 * (i - 1)]) << "monotonic at " << stops;
+    if (i > 0) {
+      EXPECT_GT(out[4 * i], out[4 * (i - 1)]) << "monotonic at " << stops;
+    }
     // Inside the print's range above the density floor; below it the toe runs on linearly to 0.
-    if (ramp[4 * i] >= kFloor) EXPECT_LT(std::fabs(std::log2(out[4 * i] / kGrey)), half_range) << stops;
+    if (ramp[4 * i] >= kFloor) {
+      EXPECT_LT(std::fabs(std::log2(out[4 * i] / kGrey)), half_range) << stops;
+    }
     EXPECT_LE(std::fabs(std::log2(thin[4 * i] / kGrey)), std::fabs(std::log2(out[4 * i] / kGrey)) + 1e-5)
         << "a thinner print compresses more at " << stops;
   }
@@ -216,7 +217,9 @@ TEST(ColorHead, ExposurePreservationKeepsGreysOrEveryTexel) {
   head.preserve_density = true;
   out = render_awkward<ColorHeadKernel>(state, false);
   for (size_t i = 0; i < in.size(); ++i) {
-    if (luminance(in[i]) > 0) EXPECT_NEAR(luminance(texel(out, i)), luminance(in[i]), 1e-5 * luminance(in[i])) << i;
+    if (luminance(in[i]) > 0) {
+      EXPECT_NEAR(luminance(texel(out, i)), luminance(in[i]), 1e-5 * luminance(in[i])) << i;
+    }
   }
   expect_matches(out, in, [&](const Rgba& c) { return color_head_reference(c, head); });
 
