@@ -1,7 +1,8 @@
 #pragma once
 /* Colour helpers shared by the film-look kernels (OpenCL C). Frames are scene-referred linear RGB:
  * values above 1 are light, not overflow, and negative values (out-of-gamut colours) are kept.
- * Nothing here clamps from above, and every function gives finite results for finite input. */
+ * Nothing here clamps light (the only limits sit at +-2^64 and at the float range), and every
+ * function gives finite results for finite input. */
 
 #include "gpu/cl/sampling.h"
 
@@ -32,8 +33,8 @@ static inline float3 vlbr_finite(float3 v) {
 /* The floor of the density-space operations: log2 of the value is taken at or above it, and
  * below it (down to zero and through negative values) the operation continues as the linear gain
  * it has at the floor. This keeps shadows, noise and out-of-gamut values finite and monotonic
- * instead of running off to infinite density. 2^-12 is about 12 stops below mid grey, darker than
- * any print can render. */
+ * instead of running off to infinite density. 2^-12 is 9.5 stops below mid grey, a density of
+ * 3.6 below white: near the deepest black a print holds. */
 #define VLBR_DENSITY_FLOOR (1.0f / 4096.0f)
 
 /* log2 of a value, taken no lower than the density floor. */
