@@ -32,7 +32,8 @@ void expect_matches(const std::vector<float>& out, const std::vector<Rgba>& in,
   for (size_t i = 0; i < in.size(); ++i) {
     const Rgba expected = reference(in[i]), got = texel(out, i);
     for (int c = 0; c < 3; ++c) {
-      EXPECT_NEAR(got[c], expected[c], tolerance * std::max(1.0, std::fabs(double(expected[c]))))
+      // Relative, with an absolute part for results near 0 that come out of larger values.
+      EXPECT_NEAR(got[c], expected[c], tolerance * (std::fabs(double(expected[c])) + 0.01))
           << "texel " << i << " channel " << c;
     }
     EXPECT_EQ(got[3], in[i][3]) << "alpha of texel " << i;
