@@ -32,9 +32,11 @@ struct Frame {
 
 };
 
+// The shipped look: print, grain, colour head and print saturation at their defaults.
 State shipped_state() {
   State state;
   state.grain.enabled = true;
+  state.expand.include = false;
   return state;
 }
 

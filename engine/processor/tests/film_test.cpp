@@ -175,6 +175,31 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   }
 }
 
+// update_state hands the new state to the stages that read it per frame and switches them; the
+// gate weave keeps the state the pipeline was built with.
+TEST(Film, UpdateStateReachesTheStagesThatReadIt) {
+  State built = include_everything();
+  const auto film = make_film(built);
+  State next = built;
+  next.grain.amount.value = 80;
+  next.grain.enabled = false;
+  next.vignette.opacity.value = 30;
+  next.print.exposure = 0.5f;
+  next.print.color_head.yellow.value = 12;
+  next.expand.enabled = false;
+  next.gate_weave.translate_x = 0.02f;
+  film->update_state(next);
+  const auto& base = *film->base();
+  EXPECT_EQ(base.grain()->get_state().grain.amount.value, 80);
+  EXPECT_FALSE(base.is_enable(base.grain()));
+  EXPECT_EQ(base.vignette()->state().vignette.opacity.value, 30);
+  EXPECT_EQ(base.print()->state().print.exposure, 0.5f);
+  EXPECT_EQ(base.saturation()->state().print.exposure, 0.5f);
+  EXPECT_EQ(base.color_head()->state().print.color_head.yellow.value, 12);
+  EXPECT_FALSE(base.is_enable(base.expand()));
+  EXPECT_EQ(base.gate_weave()->state().gate_weave.translate_x, 0.01f);
+}
+
 TEST(Film, FiltersCarryTheirNames) {
   const auto film = make_film(State());
   EXPECT_EQ(film->get_name(), "Film Filter");
