@@ -4,6 +4,7 @@
 // at the base value, so the drift runs on without a jump when a cycle ends and new keys are drawn.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,17 +74,19 @@ class RandomTimeCurveImpl final : public RandomTimeCurveProtocol {
   void make_keys() const {
     const uint32_t seed = seed_source_ ? seed_source_() : std::random_device("/dev/urandom")();
     std::mt19937 engine(seed);
+    const float min = min_, max = max_;
     keys_.assign(size_t(length_) + 1, base_);
     for (int i = 1; i < length_; ++i) {
       // As uniform_real_distribution<float> draws, without its precondition min <= max.
-      keys_[size_t(i)] = min_ + (max_ - min_) * (float(engine()) * 0x1p-32f);
+      keys_[size_t(i)] = min + (max - min) * (float(engine()) * 0x1p-32f);
     }
     step_ = 0;
     segment_ = 0;
   }
 
-  float min_;
-  float max_;
+  // Read without the lock by get_min and get_max while another thread may set them.
+  std::atomic<float> min_;
+  std::atomic<float> max_;
   float base_;
   int period_;
   int length_;

@@ -314,8 +314,12 @@ TEST_F(FilmGrainImage, StaysFiniteForEveryFiniteInput) {
   }
   State sharp = grain_state(100, 80);  // no softening: extreme values reach the grain as they are
   sharp.grain.resolution_factor = {0, 0, 0, 0, 0};
-  for (const State& state : {sharp, grain_state(100, 80)}) {
-    SCOPED_TRACE(state.grain.resolution_factor.out_max == 0 ? "unsoftened" : "softened");
+  State optical = grain_state(100, 80);
+  optical.grain.blur_mode = 0;
+  for (const State& state : {sharp, grain_state(100, 80), optical}) {
+    SCOPED_TRACE(state.grain.resolution_factor.out_max == 0 ? "unsoftened"
+                 : state.grain.blur_mode == 0            ? "optical-resolution softening"
+                                                         : "fast-blur softening");
     const auto out = render(state, size, size, texels);
     for (size_t i = 0; i < out.size(); ++i) ASSERT_TRUE(std::isfinite(out[i])) << "texel " << i / 4 << " = " << texels[i];
   }
