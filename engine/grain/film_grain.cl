@@ -66,6 +66,8 @@ static inline float3 grain_field(float2 q, uint seed) {
   return sum * GRAIN_NORM;
 }
 
+/* `frame`, `int_a` and `int_b` belong to the function's signature; this grain depends on none of
+ * them (it is the film's, not the picture's). */
 __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
                                           float scale, int int_b, float color, float rotation, float random) {
   int4 p = vlbr_position();
