@@ -28,12 +28,15 @@ class RandomTimeCurveProtocol {
 // Where a fresh set of keys takes its seed; empty: one value of the random device "/dev/urandom".
 using CurveSeedSource = std::function<uint32_t()>;
 
+// Segments per cycle beyond which a preset's length is cut: a key set is length + 1 floats.
+inline constexpr int kMaxCurveLength = 1 << 16;
+
 template <typename Distribution>
 class RandomTimeCurveImpl final : public RandomTimeCurveProtocol {
  public:
-  // Period and length below 1 count as 1.
+  // Period and length below 1 count as 1, lengths above kMaxCurveLength as that.
   RandomTimeCurveImpl(float min, float max, float base, int period, int length, CurveSeedSource seed_source)
-      : min_(min), max_(max), base_(base), period_(std::max(period, 1)), length_(std::max(length, 1)),
+      : min_(min), max_(max), base_(base), period_(std::max(period, 1)), length_(std::clamp(length, 1, kMaxCurveLength)),
         seed_source_(std::move(seed_source)) {}
 
   float get_min() const override { return min_; }
@@ -43,7 +46,7 @@ class RandomTimeCurveImpl final : public RandomTimeCurveProtocol {
   void set(float min, float max, int period, int length) override {
     std::unique_lock lock(mutex_);
     period = std::max(period, 1);
-    length = std::max(length, 1);
+    length = std::clamp(length, 1, kMaxCurveLength);
     if (min == min_ && max == max_ && period == period_ && length == length_) return;
     min_ = min;
     max_ = max;
