@@ -1,0 +1,39 @@
+#pragma once
+// Typed access to one OpenFX property set through the host's property suite. Every failure of
+// the host raises Exception::Suite with the host's status.
+
+#include <string>
+
+#include "ofx/api/ofxCore.h"
+#include "ofx/api/ofxProperty.h"
+
+namespace OFX {
+
+class PropertySet {
+ public:
+  explicit PropertySet(OfxPropertySetHandle handle = nullptr) : handle_(handle) {}
+
+  OfxPropertySetHandle handle() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+  void setString(const char* name, const std::string& value, int index = 0) const;
+  void setInt(const char* name, int value, int index = 0) const;
+  void setDouble(const char* name, double value, int index = 0) const;
+  void setPointer(const char* name, void* value, int index = 0) const;
+  void setBool(const char* name, bool value, int index = 0) const { setInt(name, value, index); }
+
+  std::string getString(const char* name, int index = 0) const;
+  int getInt(const char* name, int index = 0) const;
+  double getDouble(const char* name, int index = 0) const;
+  void* getPointer(const char* name, int index = 0) const;
+  bool getBool(const char* name, int index = 0) const { return getInt(name, index) != 0; }
+
+  int getDimension(const char* name) const;
+  // Gives the property back its default value (for most multi-valued properties: no values).
+  void reset(const char* name) const;
+
+ private:
+  OfxPropertySetHandle handle_;
+};
+
+}  // namespace OFX
