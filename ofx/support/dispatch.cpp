@@ -228,8 +228,14 @@ OfxStatus mainEntry(const char* action, const void* raw, OfxPropertySetHandle in
     const std::string a = action;
     if (a == kOfxActionLoad) {
       load_suites();
-      read_host_description();
-      factory->load();
+      try {
+        read_host_description();
+        factory->load();
+      } catch (...) {
+        // A host sends no unload after a failed load; the suites must not outlive it.
+        unload_suites();
+        throw;
+      }
       return kOfxStatOK;
     }
     if (a == kOfxActionUnload) {
