@@ -1,6 +1,7 @@
 #pragma once
 // The in-arguments of the instance actions, read from the host's property sets by the
-// dispatcher and handed to the ImageEffect virtuals.
+// dispatcher and handed to the ImageEffect virtuals. A value-initialised record is all zero, as a
+// plug-in expects of `RenderArguments args{}`.
 
 #include "ofx/api/ofxCore.h"
 #include "ofx/support/enums.h"
@@ -9,7 +10,7 @@ namespace OFX {
 
 struct RenderArguments {
   double time = 0;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
   OfxRectI renderWindow{0, 0, 0, 0};
   FieldEnum fieldToRender = eFieldNone;
   bool sequentialRenderStatus = false;
@@ -23,7 +24,7 @@ struct RenderArguments {
 
 struct IsIdentityArguments {
   double time = 0;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
   OfxRectI renderWindow{0, 0, 0, 0};
   FieldEnum fieldToRender = eFieldNone;
 };
@@ -31,14 +32,14 @@ struct IsIdentityArguments {
 struct InstanceChangedArgs {
   InstanceChangeReason reason = eChangeUserEdit;
   double time = 0;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
 };
 
 struct BeginSequenceRenderArguments {
   OfxRangeD frameRange{0, 0};
-  double frameStep = 1;
+  double frameStep = 0;
   bool isInteractive = false;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
   bool sequentialRenderStatus = false;
   bool interactiveRenderStatus = false;
   bool isEnabledOpenCLRender = false;
@@ -47,7 +48,7 @@ struct BeginSequenceRenderArguments {
 
 struct EndSequenceRenderArguments {
   bool isInteractive = false;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
   bool sequentialRenderStatus = false;
   bool interactiveRenderStatus = false;
   bool isEnabledOpenCLRender = false;
@@ -56,12 +57,12 @@ struct EndSequenceRenderArguments {
 
 struct RegionOfDefinitionArguments {
   double time = 0;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
 };
 
 struct RegionsOfInterestArguments {
   double time = 0;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
   OfxRectD regionOfInterest{0, 0, 0, 0};
 };
 

@@ -84,7 +84,11 @@ void Interact::requestRedraw() const {
 OverlayInteract::OverlayInteract(OfxInteractHandle handle)
     : Interact(handle),
       _effect(Private::retrieve_effect(
-          static_cast<OfxImageEffectHandle>(_interactProperties.getPointer(kOfxPropEffectInstance)))) {}
+          static_cast<OfxImageEffectHandle>(_interactProperties.getPointer(kOfxPropEffectInstance)))) {
+  // Derived interacts use _effect in their constructors: an interact without its instance must
+  // fail here, not dereference null there.
+  if (!_effect) throwSuiteStatusException(kOfxStatErrBadHandle);
+}
 
 void InteractDescriptor::setHandle(OfxInteractHandle handle) {
   handle_ = handle;

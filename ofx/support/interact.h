@@ -14,7 +14,7 @@ class ImageEffect;
 
 struct InteractArgs {
   double time = 0;
-  OfxPointD renderScale{1, 1};
+  OfxPointD renderScale{0, 0};
 };
 
 struct DrawArgs : InteractArgs {

@@ -161,7 +161,7 @@ int ChoiceParam::getNOptions() const { return props_.getDimension(kOfxParamPropC
 std::string ChoiceParam::getOption(int index) const { return props_.getString(kOfxParamPropChoiceOption, index); }
 void ChoiceParam::appendOption(const std::string& option, const std::string& label) {
   props_.setString(kOfxParamPropChoiceOption, option, getNOptions());
-  (void)label;
+  (void)label;  // see ChoiceParamDescriptor::appendOption in param_descriptor.h
 }
 void ChoiceParam::setOption(int index, const std::string& option) {
   props_.setString(kOfxParamPropChoiceOption, option, index);

@@ -98,7 +98,7 @@ void ChoiceParamDescriptor::setDefault(int index) { props_.setInt(kOfxParamPropD
 void ChoiceParamDescriptor::appendOption(const std::string& option, const std::string& label) {
   const int n = getNOptions();
   props_.setString(kOfxParamPropChoiceOption, option, n);
-  (void)label;  // see ChoiceParam::appendOption
+  (void)label;  // see ChoiceParamDescriptor::appendOption in the header
 }
 int ChoiceParamDescriptor::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceOption); }
 void ChoiceParamDescriptor::resetOptions() { props_.reset(kOfxParamPropChoiceOption); }

@@ -99,8 +99,8 @@ class ChoiceParamDescriptor : public ValueParamDescriptor {
  public:
   using ValueParamDescriptor::ValueParamDescriptor;
   void setDefault(int index);
-  // Appends the option text; `label` is a longer description shown where the host has room for
-  // one (it may stay unshown).
+  // Appends the option text. The standard has no property for a per-option description, so
+  // `label` is accepted (callers pass one) but not handed to the host.
   void appendOption(const std::string& option, const std::string& label = "");
   int getNOptions() const;
   void resetOptions();

@@ -47,11 +47,19 @@ const Registry& registry() {
 }  // namespace OFX
 
 extern "C" __attribute__((visibility("default"))) int OfxGetNumberOfPlugins(void) {
-  return static_cast<int>(OFX::registry().plugins.size());
+  try {
+    return static_cast<int>(OFX::registry().plugins.size());
+  } catch (...) {
+    return 0;
+  }
 }
 
 extern "C" __attribute__((visibility("default"))) OfxPlugin* OfxGetPlugin(int nth) {
-  const auto& plugins = OFX::registry().plugins;
-  if (nth < 0 || static_cast<size_t>(nth) >= plugins.size()) return nullptr;
-  return const_cast<OfxPlugin*>(&plugins[static_cast<size_t>(nth)]);
+  try {
+    const auto& plugins = OFX::registry().plugins;
+    if (nth < 0 || static_cast<size_t>(nth) >= plugins.size()) return nullptr;
+    return const_cast<OfxPlugin*>(&plugins[static_cast<size_t>(nth)]);
+  } catch (...) {
+    return nullptr;
+  }
 }
