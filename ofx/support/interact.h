@@ -6,6 +6,7 @@
 
 #include "ofx/api/ofxCore.h"
 #include "ofx/api/ofxInteract.h"
+#include "ofx/support/entry_guard.h"
 #include "ofx/support/property_set.h"
 
 namespace OFX {
@@ -115,8 +116,10 @@ template <class Descriptor>
 struct InteractMainEntry {
   static OfxStatus overlayInteractMainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                                             OfxPropertySetHandle outArgs) {
-    static Descriptor descriptor;
-    return Private::interactMainEntry(action, handle, inArgs, outArgs, descriptor);
+    return Private::guarded([&] {
+      static Descriptor descriptor;  // its construction may throw too
+      return Private::interactMainEntry(action, handle, inArgs, outArgs, descriptor);
+    });
   }
 };
 
