@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ofx/api/ofxGPURender.h"
+#include "ofx/support/described_params.h"
 #include "ofx/support/entry_guard.h"
 #include "ofx/support/host_description.h"
 #include "ofx/support/image_effect.h"
@@ -165,7 +166,11 @@ OfxStatus create_instance(PluginFactory& factory, OfxImageEffectHandle handle) {
   OfxPropertySetHandle raw = nullptr;
   throwOnFailure(suites().effect->getPropertySet(handle, &raw));
   const ContextEnum context = context_from_string(PropertySet(raw).getString(kOfxImageEffectPropContext));
-  std::unique_ptr<ImageEffect> effect(factory.createInstance(handle, context));
+  std::unique_ptr<ImageEffect> effect;
+  {
+    InstanceCreation creation(described_params(&factory, context));
+    effect.reset(factory.createInstance(handle, context));
+  }
   if (!effect) return kOfxStatFailed;
   store_effect(handle, effect.get());
   effect.release();  // owned through the handle until the destroy action
@@ -256,6 +261,7 @@ OfxStatus mainEntry(const char* action, const void* raw, OfxPropertySetHandle in
       const ContextEnum context = context_from_string(PropertySet(inArgs).getString(kOfxImageEffectPropContext));
       ImageEffectDescriptor descriptor(handle);
       factory->describeInContext(descriptor, context);
+      remember_params(factory, context, descriptor.getParamNames());
       return kOfxStatOK;
     }
     if (a == kOfxActionCreateInstance) return create_instance(*factory, handle);

@@ -1,5 +1,6 @@
 #include "ofx/support/image_effect.h"
 
+#include "ofx/support/described_params.h"
 #include "ofx/support/status.h"
 #include "ofx/support/suites.h"
 
@@ -25,7 +26,7 @@ OfxPointD point(const PropertySet& props, const char* name) {
 }  // namespace
 
 ImageEffect::ImageEffect(OfxImageEffectHandle handle)
-    : ParamSet(param_set_of(handle)),
+    : ParamSet(param_set_of(handle), Private::InstanceCreation::current()),
       handle_(handle),
       props_(props_of(handle)),
       context_(context_from_string(props_.getString(kOfxImageEffectPropContext))) {}

@@ -86,6 +86,12 @@ ParamDescriptor* ParamSetDescriptor::getParamDescriptor(const std::string& name)
   return it == params_.end() ? nullptr : it->second.get();
 }
 
+std::set<std::string> ParamSetDescriptor::getParamNames() const {
+  std::set<std::string> names;
+  for (const auto& entry : params_) names.insert(entry.first);
+  return names;
+}
+
 ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
     : ParamSetDescriptor(param_set_of(handle)), handle_(handle), props_(props_of(handle)) {}
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ofx/api/ofxImageEffect.h"
@@ -40,6 +41,7 @@ class ParamSetDescriptor {
 
   // The descriptor defined under `name`, or null.
   ParamDescriptor* getParamDescriptor(const std::string& name) const;
+  std::set<std::string> getParamNames() const;
 
  private:
   template <typename T>

@@ -222,6 +222,7 @@ void StringParam::setDefault(const std::string& value) { props_.setString(kOfxPa
 ParamSet::~ParamSet() = default;
 
 bool ParamSet::paramExists(const std::string& name) const {
+  if (known_) return known_->contains(name);
   OfxParamHandle handle = nullptr;
   const OfxStatus status = param_suite().paramGetHandle(handle_, name.c_str(), &handle, nullptr);
   if (status == kOfxStatErrUnknown) return false;

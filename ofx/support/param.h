@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "ofx/api/ofxParam.h"
@@ -194,15 +195,16 @@ class PushButtonParam : public Param {
 // so fetching a name twice returns the same object.
 class ParamSet {
  public:
-  explicit ParamSet(OfxParamSetHandle handle) : handle_(handle) {}
+  // `known`: the names the set has, when known without asking the host (see described_params.h).
+  explicit ParamSet(OfxParamSetHandle handle, std::shared_ptr<const std::set<std::string>> known = nullptr)
+      : handle_(handle), known_(std::move(known)) {}
   ParamSet(const ParamSet&) = delete;
   ParamSet& operator=(const ParamSet&) = delete;
   virtual ~ParamSet();
 
   OfxParamSetHandle getParamSetHandle() const { return handle_; }
 
-  // True when the instance has a parameter of that name; asks the host, never raises for an
-  // absent name.
+  // True when the instance has a parameter of that name; never raises for an absent name.
   bool paramExists(const std::string& name) const;
   ParamTypeEnum getParamType(const std::string& name) const;
 
@@ -228,6 +230,7 @@ class ParamSet {
   T* fetch(const std::string& name, ParamTypeEnum type);
 
   OfxParamSetHandle handle_;
+  std::shared_ptr<const std::set<std::string>> known_;
   mutable std::mutex mutex_;
   std::map<std::string, std::unique_ptr<Param>> params_;
 };
