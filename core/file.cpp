@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -87,6 +88,9 @@ bool copy_file(const char* from, const char* to) {
   // The source is opened first, so a missing source leaves the destination as it was.
   std::ifstream in(from, std::ios::binary);
   if (!in) return false;
+  // Truncating the destination would empty a source that is the same file.
+  std::error_code ignored;
+  if (std::filesystem::equivalent(from, to, ignored)) return true;
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   // Streaming an empty buffer sets failbit on `out` although nothing went wrong; an empty

@@ -154,6 +154,10 @@ TEST(CopyFile, CopiesBytesAndLeavesDestinationAloneWithoutSource) {
   EXPECT_EQ(fs::file_size(dir.file("to")), 0u);
 
   EXPECT_FALSE(file::copy_file(dir.file("from").c_str(), dir.file("no/such/dir").c_str()));
+
+  // Copying a file onto itself keeps it.
+  EXPECT_TRUE(file::copy_file(dir.file("from").c_str(), (dir.path() / "." / "from").c_str()));
+  EXPECT_EQ(read_text(dir.file("from")), data);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "gpu/opencl/command_encoder.h"
+
+#include <stdexcept>
+
+#include "core/error.h"
+#include "gpu/memory.h"
+#include "gpu/texture.h"
+
+namespace velumbra::opencl {
+
+void CommandEncoder::set(const std::shared_ptr<TextureHolder>& texture, int index) {
+  if (!kernel_) throw std::runtime_error("Unable to pass texture to null kernel");
+  if (!texture) {
+    throw std::runtime_error(error_string("Empty texture for argument %d of kernel %s", index, kernel_name_.c_str()));
+  }
+  cl_mem memory = static_cast<cl_mem>(texture->get_memory());
+  set_arg(index, sizeof memory, &memory, "texture");
+}
+
+void CommandEncoder::set(const std::shared_ptr<MemoryHolder>& memory, int index) {
+  if (!kernel_) throw std::runtime_error("Unable to pass buffer to null kernel");
+  if (!memory) {
+    throw std::runtime_error(error_string("Empty buffer for argument %d of kernel %s", index, kernel_name_.c_str()));
+  }
+  cl_mem handle = static_cast<cl_mem>(memory->get_memory());
+  set_arg(index, sizeof handle, &handle, "buffer");
+}
+
+void CommandEncoder::set(const void* bytes, size_t length, int index) {
+  if (!kernel_) throw std::runtime_error("Unable to pass bytes to null kernel");
+  set_arg(index, length, bytes, "bytes");
+}
+
+void CommandEncoder::set_arg(int index, size_t length, const void* value, const char* what) {
+  if (pipeline_ && index >= 0 && static_cast<size_t>(index) < pipeline_->argument_sizes.size()) {
+    size_t expected = pipeline_->argument_sizes[index];
+    if (expected != 0 && expected != length) {
+      const std::string& type = pipeline_->arguments[index].type_name;
+      throw std::runtime_error(error_string("Kernel %s: argument %d (%s, %zu bytes) cannot be set: the kernel takes %s (%zu bytes)",
+                                            kernel_name_.c_str(), index, what, length, type.c_str(), expected));
+    }
+  }
+  // A negative index wraps to a huge one, which OpenCL rejects as CL_INVALID_ARG_INDEX.
+  cl_int status = clSetKernelArg(kernel_, static_cast<cl_uint>(index), length, value);
+  if (status != CL_SUCCESS) {
+    // CL_INVALID_ARG_SIZE here means the C++ and OpenCL C sides disagree on a layout.
+    throw std::runtime_error(error_string("Kernel %s: argument %d (%s, %zu bytes) cannot be set: %s",
+                                          kernel_name_.c_str(), index, what, length, error_name(status)));
+  }
+}
+
+}  // namespace velumbra::opencl

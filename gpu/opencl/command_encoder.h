@@ -1,0 +1,33 @@
+#pragma once
+// Sets the arguments of one OpenCL kernel for one dispatch.
+
+#include <string>
+
+#include "gpu/command_encoder.h"
+#include "gpu/opencl/cl.h"
+#include "gpu/opencl/function.h"
+
+namespace velumbra::opencl {
+
+class CommandEncoder final : public velumbra::CommandEncoder {
+ public:
+  // `kernel` may be null; then every operation throws. `kernel_name` names it in errors;
+  // `pipeline`, when given, supplies the argument sizes every value is checked against.
+  CommandEncoder(cl_kernel kernel, const std::string& kernel_name, const Function::PipelineState* pipeline = nullptr)
+      : kernel_(kernel), kernel_name_(kernel_name), pipeline_(pipeline) {}
+  ~CommandEncoder() = default;
+
+  using velumbra::CommandEncoder::set;
+  void set(const std::shared_ptr<TextureHolder>& texture, int index) override;
+  void set(const std::shared_ptr<MemoryHolder>& memory, int index) override;
+  void set(const void* bytes, size_t length, int index) override;
+
+ private:
+  void set_arg(int index, size_t length, const void* value, const char* what);
+
+  cl_kernel kernel_;
+  const std::string& kernel_name_;
+  const Function::PipelineState* pipeline_;
+};
+
+}  // namespace velumbra::opencl

@@ -1,0 +1,77 @@
+#include "gpu/opencl/texture_holder.h"
+
+#include <stdexcept>
+
+#include "gpu/abi/velumbra_abi.h"
+
+namespace velumbra::opencl {
+
+namespace {
+
+// Bytes per channel of the upload; a format outside the table is taken as 4 bytes wide.
+size_t upload_bytes_per_channel(PixelFormat format) {
+  size_t bytes = bytes_per_channel(format);
+  return static_cast<int32_t>(format) >= 0 && static_cast<int32_t>(format) <= 4 ? bytes : 4;
+}
+
+}  // namespace
+
+TextureHolder::TextureHolder(CommandQueue command_queue, const TextureDesc& desc, const float* data)
+    : Context(command_queue), desc_(desc), item_(std::make_shared<TextureItem>()) {
+  item_->hash = desc_.get_hash();
+  const size_t texel_bytes =
+      desc_.width * desc_.height * desc_.depth * desc_.channels * upload_bytes_per_channel(desc_.pixel_format);
+
+  cl_int status = CL_SUCCESS;
+  item_->memory = MemHandle::adopt(
+      clCreateBuffer(get_context(), CL_MEM_READ_WRITE, VLBR_TEXTURE_HEADER_BYTES + texel_bytes, nullptr, &status));
+  if (status != CL_SUCCESS) {
+    std::string text = message_string("Unable to create texture %zux%zux%zu: %s", desc_.width, desc_.height,
+                                      desc_.depth, error_name(status));
+    if (is_allocation_failure(status)) throw texture::memory_exception(text);
+    throw std::runtime_error(text);
+  }
+
+  const vlbr_texture_header header{static_cast<vlbr_uint>(desc_.width), static_cast<vlbr_uint>(desc_.height),
+                                   static_cast<vlbr_uint>(desc_.depth),
+                                   static_cast<vlbr_uint>(desc_.pixel_format)};
+  status = clEnqueueWriteBuffer(get_queue(), item_->memory.get(), CL_TRUE, 0, sizeof header, &header, 0,
+                                nullptr, nullptr);
+  if (status == CL_SUCCESS && data && texel_bytes > 0) {
+    status = clEnqueueWriteBuffer(get_queue(), item_->memory.get(), CL_TRUE, VLBR_TEXTURE_HEADER_BYTES,
+                                  texel_bytes, data, 0, nullptr, nullptr);
+  }
+  if (status != CL_SUCCESS) {
+    std::string text = message_string("Unable to upload texture %zux%zux%zu: %s", desc_.width, desc_.height,
+                                      desc_.depth, error_name(status));
+    if (is_allocation_failure(status)) throw texture::memory_exception(text);
+    throw std::runtime_error(text);
+  }
+}
+
+Error TextureHolder::get_contents(std::vector<float>& buffer) const {
+  if (desc_.pixel_format != PixelFormat::rgba32float) {
+    return Error(CommonError::not_supported_format, "Texture should be rgba32float");
+  }
+  buffer.resize(get_length() / sizeof(float));
+  return get_contents(buffer.data(), get_length());
+}
+
+Error TextureHolder::get_contents(void* buffer, size_t length) const {
+  if (desc_.pixel_format != PixelFormat::rgba32float) {
+    return Error(CommonError::not_supported_format, "Texture should be rgba32float");
+  }
+  if (get_length() > length) {
+    return Error(CommonError::out_of_range, "Texture length greater then buffer length");
+  }
+  if (get_length() == 0) return Error();
+  // Blocking, on the in-order queue: the work queued before it has finished when it returns.
+  cl_int status = clEnqueueReadBuffer(get_queue(), item_->memory.get(), CL_TRUE, VLBR_TEXTURE_HEADER_BYTES,
+                                      get_length(), buffer, 0, nullptr, nullptr);
+  if (status != CL_SUCCESS) {
+    return Error(CommonError::exception, error_string("Texture read-back failed: %s", error_name(status)));
+  }
+  return Error();
+}
+
+}  // namespace velumbra::opencl

@@ -1,0 +1,142 @@
+// The OpenCL C sampling helpers and the argument layouts, run on the device through test kernels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gpu/kernel.h"
+#include "gpu/memory.h"
+#include "gpu/testing/gpu_test.h"
+
+#ifndef VELUMBRA_TEST_KERNELS
+#error "VELUMBRA_TEST_KERNELS must name the test kernel library"
+#endif
+
+namespace velumbra {
+namespace {
+
+using testing::make_texture;
+using testing::queue;
+
+using Point = std::array<float, 4>;
+enum Mode { nearest = 0, bilinear = 1, bicubic = 2, box = 3, trilinear = 4 };
+
+// The RGBA results of sampling `source` at each point.
+std::vector<Point> sample(const std::shared_ptr<TextureHolder>& source, Mode mode, const std::vector<Point>& points) {
+  auto destination = make_texture(points.size());
+  auto buffer = MemoryHolder::Make(queue(), points.data(), points.size() * sizeof(Point));
+  Kernel kernel(queue(), "kernel_test_sample", source, destination, true, VELUMBRA_TEST_KERNELS);
+  kernel.setup_callback = [&](CommandEncoder& encoder) {
+    encoder.set(buffer, 2);
+    encoder.set(static_cast<int>(mode), 3);
+    return CommandEncoder::Size{};
+  };
+  kernel.process();
+  std::vector<float> floats = testing::read(destination);
+  std::vector<Point> result(points.size());
+  std::memcpy(result.data(), floats.data(), floats.size() * sizeof(float));
+  return result;
+}
+
+// A 4x4 image: red is linear (x + 10 y), green is not (x * x * y), blue and alpha constant.
+std::shared_ptr<TextureHolder> image() {
+  std::vector<float> texels;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) texels.insert(texels.end(), {x + 10.0f * y, float(x * x * y), 0.5f, 1.0f});
+  }
+  return make_texture(4, 4, 1, texels);
+}
+
+// The normalised centre of texel coordinate t of an extent of n.
+float at(float t, int n) { return (t + 0.5f) / n; }
+
+TEST(Sampling, NearestPicksTheTexelUnderTheCoordinate) {
+  auto result = sample(image(), nearest, {{at(2, 4), at(1, 4), 0.5f, 0}, {at(1.49f, 4), at(3, 4), 0.5f, 0},
+                                          {-1.0f, 2.0f, 0.5f, 0}});
+  EXPECT_EQ(result[0][0], 12.0f);
+  EXPECT_EQ(result[1][0], 31.0f);
+  EXPECT_EQ(result[2][0], 30.0f) << "clamped to column 0, row 3";
+}
+
+TEST(Sampling, BilinearIsExactOnLinearDataAndClampsAtEdges) {
+  auto result = sample(image(), bilinear, {{at(1.25f, 4), at(2.5f, 4), 0, 0}, {at(2, 4), at(1, 4), 0, 0},
+                                           {-0.5f, at(1, 4), 0, 0}});
+  EXPECT_NEAR(result[0][0], 1.25f + 25.0f, 1e-4f) << "texel coordinate (1.25, 2.5)";
+  EXPECT_NEAR(result[1][1], 4.0f, 1e-5f) << "a texel centre gives the texel";
+  EXPECT_NEAR(result[2][0], 10.0f, 1e-5f) << "left of the image: column 0";
+  EXPECT_EQ(result[0][3], 1.0f);
+}
+
+TEST(Sampling, BicubicInterpolatesTexelsAndReproducesLinearData) {
+  auto result = sample(image(), bicubic, {{at(2, 4), at(3, 4), 0, 0}, {at(1.3f, 4), at(1.6f, 4), 0, 0}});
+  EXPECT_NEAR(result[0][1], 12.0f, 1e-4f) << "Catmull-Rom passes through the texels";
+  EXPECT_NEAR(result[1][0], 1.3f + 16.0f, 1e-4f);
+  EXPECT_NEAR(result[1][2], 0.5f, 1e-5f) << "weights sum to 1";
+}
+
+TEST(Sampling, BoxAveragesTheTexelsOfTheFootprint) {
+  auto result = sample(image(), box, {{0, 0, 0.5f, 0.5f}, {0.5f, 0.5f, 1, 1}, {0.3f, 0.3f, 0.31f, 0.31f}});
+  EXPECT_NEAR(result[0][0], (0 + 1 + 10 + 11) / 4.0f, 1e-5f);
+  EXPECT_NEAR(result[0][1], (0 + 0 + 0 + 1) / 4.0f, 1e-5f);
+  EXPECT_NEAR(result[1][1], (8 + 18 + 12 + 27) / 4.0f, 1e-5f);
+  EXPECT_NEAR(result[2][0], 11.0f, 1e-5f) << "a footprint holding no centre takes the nearest texel";
+}
+
+TEST(Sampling, TrilinearOverAnIdentityLutGivesTheColourBack) {
+  const int n = 3;
+  std::vector<float> lut;
+  for (int b = 0; b < n; ++b) {
+    for (int g = 0; g < n; ++g) {
+      for (int r = 0; r < n; ++r) lut.insert(lut.end(), {r / 2.0f, g / 2.0f, b / 2.0f, 1.0f});
+    }
+  }
+  auto texture = make_texture(n, n, n, lut);
+  auto lookup = [](float c) { return (c * (n - 1) + 0.5f) / n; };
+  auto result = sample(texture, trilinear, {{lookup(0.3f), lookup(0.7f), lookup(0.55f), 0}, {2, -1, 0.5f, 0}});
+  EXPECT_NEAR(result[0][0], 0.3f, 1e-5f);
+  EXPECT_NEAR(result[0][1], 0.7f, 1e-5f);
+  EXPECT_NEAR(result[0][2], 0.55f, 1e-5f);
+  EXPECT_NEAR(result[1][0], 1.0f, 1e-5f) << "clamped";
+  EXPECT_NEAR(result[1][1], 0.0f, 1e-5f) << "clamped";
+}
+
+TEST(ArgumentLayout, DeviceReadsWhatTheEncoderWrites) {
+  auto out = MemoryHolder::Make(queue(), 22 * sizeof(float));
+  arma::Mat<float>::fixed<3, 3> m;
+  m = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  Function function(queue(), "kernel_test_abi", true, VELUMBRA_TEST_KERNELS);
+  function.execute([&](CommandEncoder& encoder) {
+    encoder.set(out, 0);
+    encoder.set(math::float3{0.5f, 1.5f, 2.5f}, 1);
+    encoder.set(m, 2);
+    encoder.set(math::bool2{1, 0}, 3);
+    encoder.set(math::bool3{0, 1, 1}, 4);
+    encoder.set(math::int3{-7, 8, 9}, 5);
+    encoder.set(true, 6);
+    encoder.set(42.0f, 7);
+    return CommandEncoder::Size{1, 1, 1};
+  });
+  std::vector<uint8_t> bytes;
+  ASSERT_FALSE(out->get_contents(bytes));
+  std::vector<float> values(22);
+  std::memcpy(values.data(), bytes.data(), bytes.size());
+  const std::vector<float> expected = {0.5f, 1.5f, 2.5f, 1, 4, 7, 2, 5, 8, 3, 6, 9, 1, 0, 0, 1, 1, -7, 8, 9, 1, 42};
+  EXPECT_EQ(values, expected);
+}
+
+TEST(ArgumentLayout, WrongSizeNamesTheKernelAndIndex) {
+  Function function(queue(), "kernel_test_abi", true, VELUMBRA_TEST_KERNELS);
+  try {
+    function.execute([](CommandEncoder& encoder) {
+      encoder.set(math::float4{1, 2, 3, 4}, 1);  // a float4 where the kernel takes 12 bytes
+      return CommandEncoder::Size{1, 1, 1};
+    });
+    FAIL() << "a 16-byte value was accepted for a 12-byte argument";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Kernel kernel_test_abi: argument 1 (bytes, 16 bytes)"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace velumbra

@@ -1,0 +1,133 @@
+#pragma once
+// An RGBA texture split into four one-channel float planes, each of its own (reduced) size, so
+// per-channel filters can work on them; and the two passes that split and merge.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/math.h"
+#include "gpu/kernel.h"
+#include "gpu/memory.h"
+#include "gpu/texture.h"
+#include "kernels/kernels_abi.h"
+
+namespace velumbra {
+
+class ChannelsHolder;
+
+struct ChannelsDesc {
+  // The reduction of one channel: factors on the width and the height (1 = full size).
+  struct Scale {
+    float x = 1.0f;
+    float y = 1.0f;
+    bool operator==(const Scale&) const = default;
+  };
+  using Scales = std::array<Scale, 4>;
+
+  // The per-channel value transform applied on the split and undone on the merge; its meaning is
+  // documented with VLBR_ChannelTransformType in kernels/kernels_abi.h.
+  struct Transform {
+    int32_t type = VLBR_ChannelTransformLog;
+    math::float4 alpha = math::float4{0.0f, 0.0f, 0.0f, 0.0f};
+    math::float4 beta = math::float4{1.0f, 1.0f, 1.0f, 1.0f};
+    math::uint4 active = math::uint4{0u, 0u, 0u, 0u};
+    int32_t direction = VLBR_ChannelNone;
+    std::shared_ptr<TextureHolder> mask;
+    bool input_enabled = true;   // false: the split binds 0 as every channel's switch
+    bool output_enabled = true;  // the same for the merge
+
+    // The transform a merge needs to undo a split made with this one: direction 0 and 1
+    // swapped, every other direction 2.
+    Transform inverted() const;
+  };
+
+  size_t width = 0;
+  size_t height = 0;
+  Scales scale{};
+
+  // floor(width x scale.x) by floor(height x scale.y), but at least one texel while the image has
+  // any, so a channel reduced far (or given a bad scale) still reaches the merge.
+  size_t channel_width(int index) const;
+  size_t channel_height(int index) const;
+
+  // width 10^9 + height 10^7 + sum over channels of (x 10^4 + y 100) x 2^i, wrapping.
+  uint64_t get_hash() const;
+  std::shared_ptr<ChannelsHolder> make(CommandQueue command_queue) const;
+};
+
+// Four one-channel float planes (rows of width_i floats). Indices 4 and above throw
+// std::out_of_range.
+class ChannelsHolder : public std::enable_shared_from_this<ChannelsHolder> {
+ public:
+  static std::shared_ptr<ChannelsHolder> Make(CommandQueue command_queue, const ChannelsDesc& desc);
+  static std::shared_ptr<ChannelsHolder> Make(CommandQueue command_queue, size_t width, size_t height);
+
+  virtual size_t get_width(int index) const = 0;
+  virtual size_t get_height(int index) const = 0;
+  virtual ChannelsDesc::Scale get_scale(int index) const = 0;
+  virtual ChannelsDesc get_desc() const = 0;
+  // The channel's buffer; empty for a channel of an empty image.
+  virtual std::shared_ptr<MemoryHolder>& at(int index) = 0;
+  virtual const std::shared_ptr<MemoryHolder>& at(int index) const = 0;
+  virtual size_t size() const = 0;
+  virtual ~ChannelsHolder() = default;
+};
+
+// Splits its source into a channel set ("image_to_one_channel"), made on the first process() and
+// kept while the source size and the scales stay the same. It has no destination.
+class ChannelsInput : public Kernel {
+ public:
+  ChannelsInput(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& source,
+                const ChannelsDesc::Transform& transform, ChannelsDesc::Scales scale, bool wait_until_completed,
+                const std::string& library_path);
+
+  void process() override;
+  using Kernel::process;
+  void set_source(const std::shared_ptr<TextureHolder>& source) override;
+  // A split writes planes, never a texture: the destination stays empty whatever it is given.
+  void set_destination(const std::shared_ptr<TextureHolder>& destination) override;
+  virtual void set_transform(const ChannelsDesc::Transform& transform);
+  virtual ChannelsDesc::Transform get_transform() const;
+
+  void set_scale(ChannelsDesc::Scales scale);
+  // The set the last process() wrote; empty before the first one.
+  const std::shared_ptr<ChannelsHolder>& get_channels() const { return channels_; }
+
+ private:
+  size_t width_ = 0;
+  size_t height_ = 0;
+  ChannelsDesc::Scales scale_;
+  std::shared_ptr<ChannelsHolder> channels_;
+  ChannelsDesc::Transform transform_;
+  bool has_mask_ = false;
+  std::shared_ptr<TextureHolder> mask_;
+};
+
+// Merges a channel set into its destination ("one_channel_to_image"), one dispatch per channel
+// over the whole destination, each writing its one component. It has no source.
+class ChannelsOutput : public Kernel {
+ public:
+  ChannelsOutput(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& destination,
+                 const std::shared_ptr<ChannelsHolder>& channels, const ChannelsDesc::Transform& transform,
+                 bool wait_until_completed, const std::string& library_path);
+
+  // Throws std::runtime_error when there is a channel set but no destination.
+  void process() override;
+  using Kernel::process;
+  // The merge reads only its channel set: the source stays empty whatever it is given.
+  void set_source(const std::shared_ptr<TextureHolder>& source) override;
+  virtual void set_transform(const ChannelsDesc::Transform& transform);
+  virtual void set_channels(const std::shared_ptr<ChannelsHolder>& channels);
+  virtual ChannelsDesc::Transform get_transform() const;
+
+ private:
+  std::shared_ptr<ChannelsHolder> channels_;
+  ChannelsDesc::Transform transform_;
+  bool has_mask_ = false;
+  std::shared_ptr<TextureHolder> mask_;
+};
+
+}  // namespace velumbra

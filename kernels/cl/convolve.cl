@@ -1,0 +1,59 @@
+/* "kernel_convolve_horizontal" and "kernel_convolve_vertical": one direction of a separable
+ * convolution of a one-channel plane, from `input` into `output` (both width x height). Tap k of
+ * `count` weights reads the texel at offset k - count / 2, so an odd list is centred; outside the
+ * plane the edge mode decides (VLBR_EdgeMode). The mask (component `channel`, read bilinearly at
+ * normalised coordinates) mixes between the input (0) and the convolved value (1); the 1 x 1
+ * texture of ones gives the plain convolution. */
+
+#include "kernels/cl/channel_plane.h"
+#include "kernels/kernels_abi.h"
+
+static inline int convolve_index(int i, int n, int edge_mode) {
+  if (edge_mode == VLBR_EdgeMirror && n > 1) {
+    const int period = 2 * (n - 1);
+    i = abs(i) % period;
+    return i < n ? i : period - i;
+  }
+  return clamp(i, 0, n - 1);
+}
+
+static inline void convolve(__global const float* input, __global float* output, int width, int height,
+                            __global const float* weights, int count, int edge_mode, vlbr_bool has_mask,
+                            VLBR_TEXTURE_RO mask, int channel, int horizontal) {
+  const int x = get_global_id(0), y = get_global_id(1);
+  if (x >= width || y >= height) return;
+  const int n = horizontal ? width : height;
+  const int origin = horizontal ? x : y;
+  const int first = origin - count / 2;
+  __global const float* line = horizontal ? input + (size_t)width * y : input + x;
+  const size_t stride = horizontal ? 1 : (size_t)width;
+  float sum = 0.0f;
+  if (first >= 0 && first + count <= n) {
+    /* every tap inside: no edge handling (most texels) */
+    __global const float* tap = line + stride * first;
+    for (int k = 0; k < count; ++k, tap += stride) sum += weights[k] * *tap;
+  } else {
+    for (int k = 0; k < count; ++k) {
+      const int i = first + k;
+      if (edge_mode == VLBR_EdgeZero && (i < 0 || i >= n)) continue;
+      sum += weights[k] * line[stride * convolve_index(i, n, edge_mode)];
+    }
+  }
+  if (has_mask) {
+    const float m = texel_component(vlbr_bilinear(mask, vlbr_centre((int4)(width, height, 1, 0), x, y, 0).xy, 0), channel);
+    sum = mix(input[x + width * y], sum, m);
+  }
+  output[x + width * y] = sum;
+}
+
+__kernel void kernel_convolve_horizontal(__global const float* input, __global float* output, int width, int height,
+                                         __global const float* weights, int count, int edge_mode,
+                                         vlbr_bool has_mask, VLBR_TEXTURE_RO mask, int channel) {
+  convolve(input, output, width, height, weights, count, edge_mode, has_mask, mask, channel, 1);
+}
+
+__kernel void kernel_convolve_vertical(__global const float* input, __global float* output, int width, int height,
+                                       __global const float* weights, int count, int edge_mode, vlbr_bool has_mask,
+                                       VLBR_TEXTURE_RO mask, int channel) {
+  convolve(input, output, width, height, weights, count, edge_mode, has_mask, mask, channel, 0);
+}

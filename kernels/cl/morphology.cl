@@ -1,0 +1,32 @@
+/* "kernel_dilate" and "kernel_erode": one direction of a separable maximum or minimum filter on
+ * red, green and blue; alpha is the centre texel's. `size` is a radius: the window is 2 size + 1
+ * texels along `direction`, edges clamped. When the input and output sizes differ, the window is
+ * centred on the input texel under the output texel's centre. */
+
+#include "gpu/cl/sampling.h"
+
+static inline void morph(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction, int is_max) {
+  const int4 p = vlbr_position(), d = vlbr_size(output), s = vlbr_size(input);
+  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
+  const float4 uvw = vlbr_centre(d, p.x, p.y, p.z);
+  const int cx = s.x == d.x ? p.x : (int)floor(uvw.x * s.x);
+  const int cy = s.y == d.y ? p.y : (int)floor(uvw.y * s.y);
+  const int cz = s.z == d.z ? p.z : (int)floor(uvw.z * s.z);
+  const float4 centre = vlbr_fetch(input, cx, cy, cz);
+  float4 r = centre;
+  for (int k = 1; k <= size; ++k) {
+    const float4 a = vlbr_fetch(input, cx + k * direction.x, cy + k * direction.y, cz);
+    const float4 b = vlbr_fetch(input, cx - k * direction.x, cy - k * direction.y, cz);
+    r = is_max ? fmax(r, fmax(a, b)) : fmin(r, fmin(a, b));
+  }
+  r.w = centre.w;
+  vlbr_store(output, p.x, p.y, p.z, r);
+}
+
+__kernel void kernel_dilate(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction) {
+  morph(input, output, size, direction, 1);
+}
+
+__kernel void kernel_erode(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction) {
+  morph(input, output, size, direction, 0);
+}

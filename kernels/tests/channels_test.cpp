@@ -1,0 +1,262 @@
+#include "kernels/channels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "gpu/testing/dispatch_recorder.h"
+#include "gpu/testing/gpu_test.h"
+
+namespace velumbra {
+namespace {
+
+using testing::DispatchRecorder;
+using testing::kernel_library;
+using testing::make_texture;
+using testing::queue;
+using Scales = ChannelsDesc::Scales;
+
+ChannelsDesc::Transform identity_transform() { return {}; }
+
+std::vector<float> read_plane(const std::shared_ptr<MemoryHolder>& memory) {
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(memory->get_contents(bytes));
+  std::vector<float> floats(bytes.size() / sizeof(float));
+  std::memcpy(floats.data(), bytes.data(), bytes.size());
+  return floats;
+}
+
+// ---- host side ----
+
+struct ScaleCase {
+  const char* name;
+  Scales scales;
+  std::array<std::pair<size_t, size_t>, 4> sizes;
+};
+
+TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
+  const ScaleCase cases[] = {
+      {"full size", Scales{}, {{{1920, 1080}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}},
+      {"red at a quarter", Scales{{{0.25f, 0.25f}, {}, {}, {}}}, {{{480, 270}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}},
+      {"green halved across", Scales{{{}, {0.5f, 1.0f}, {}, {}}}, {{{1920, 1080}, {960, 1080}, {1920, 1080}, {1920, 1080}}}},
+      // A scale that rounds a channel to nothing still leaves it one texel, so the merge writes it.
+      {"blue rounded to zero", Scales{{{}, {}, {0.0f, 0.0001f}, {}}}, {{{1920, 1080}, {1920, 1080}, {1, 1}, {1920, 1080}}}},
+  };
+  const auto source = make_texture(1920, 1080);
+  const auto destination = make_texture(1920, 1080);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DispatchRecorder recorder;
+    ChannelsInput split(queue(), source, identity_transform(), c.scales, true, kernel_library());
+    split.process();
+    const auto& channels = split.get_channels();
+    ASSERT_TRUE(channels);
+    ASSERT_EQ(recorder.dispatches().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const auto [w, h] = c.sizes[i];
+      EXPECT_EQ(channels->get_width(i), w) << i;
+      EXPECT_EQ(channels->get_height(i), h) << i;
+      EXPECT_EQ(channels->at(i)->get_length(), w * h * sizeof(float)) << i;
+      const auto& d = recorder.dispatches()[i];
+      EXPECT_EQ(d.grid, (CommandEncoder::Size{w, h, 1})) << i;
+      EXPECT_TRUE(d.binds(1, channels->at(i)));
+      EXPECT_EQ(d.value<int>(2), int(w));
+      EXPECT_EQ(d.value<int>(3), int(h));
+      EXPECT_EQ(d.value<int>(4), i);
+    }
+
+    recorder.clear();
+    ChannelsOutput merge(queue(), destination, channels, identity_transform(), true, kernel_library());
+    merge.process();
+    ASSERT_EQ(recorder.dispatches().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const auto& d = recorder.dispatches()[i];
+      EXPECT_EQ(d.grid, (CommandEncoder::Size{1920, 1080, 1}));
+      EXPECT_TRUE(d.binds(0, destination) && d.binds(1, destination) && d.binds(2, channels->at(i)));
+      EXPECT_EQ(d.value<int>(3), int(c.sizes[i].first));
+      EXPECT_EQ(d.value<int>(5), i);
+    }
+  }
+}
+
+TEST(ChannelsHost, TransformArgumentsAndTheMaskStandIn) {
+  ChannelsDesc::Transform t;
+  t.alpha = math::float4{12.75f, 6.35f, 4.0f, 0.0f};
+  t.beta = math::float4{1.0f, 2.0f, 3.0f, 4.0f};
+  t.active = math::uint4{1u, 1u, 0u, 1u};
+  t.direction = 0;
+  t.input_enabled = false;
+  const auto source = make_texture(4, 2);
+  DispatchRecorder recorder;
+  ChannelsInput split(queue(), source, t, {}, true, kernel_library());
+  split.process();
+  ASSERT_EQ(recorder.dispatches().size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const auto& d = recorder.dispatches()[i];
+    EXPECT_TRUE(d.binds(0, source));
+    EXPECT_EQ(d.value<float>(5), t.alpha[i]);
+    EXPECT_EQ(d.value<float>(6), t.beta[i]);
+    EXPECT_EQ(d.value<unsigned>(7), 0u) << "input disabled binds 0 whatever `active` holds";
+    EXPECT_EQ(d.value<int>(8), 0);
+    EXPECT_EQ(d.value<uint8_t>(10), 0u);
+    const auto& mask = d.at(11).texture;
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->get_width(), 1u);
+    EXPECT_EQ(testing::read(mask), (std::vector<float>{1, 1, 1, 1}));
+  }
+
+  // The merge binds its switch when output is enabled, and a real mask as such.
+  recorder.clear();
+  t.mask = make_texture(2, 2);
+  ChannelsOutput merge(queue(), make_texture(4, 2), split.get_channels(), t.inverted(), true, kernel_library());
+  merge.process();
+  const auto& d = recorder.dispatches()[1];
+  EXPECT_EQ(d.value<unsigned>(8), 1u);
+  EXPECT_EQ(d.value<int>(9), 1) << "the merge undoes direction 0 with 1";
+  EXPECT_EQ(d.value<uint8_t>(11), 1u);
+  EXPECT_TRUE(d.binds(12, t.mask));
+}
+
+TEST(ChannelsHost, ChannelSetIsKeptWhileSizeAndScalesStay) {
+  const auto source = make_texture(8, 4);
+  DispatchRecorder recorder;
+  ChannelsInput split(queue(), source, identity_transform(), {}, true, kernel_library());
+  split.process();
+  const auto first = split.get_channels();
+
+  split.set_source(make_texture(8, 4));
+  split.set_scale({});
+  split.process();
+  EXPECT_EQ(split.get_channels(), first);
+
+  split.set_source(make_texture(6, 4));
+  split.process();
+  EXPECT_NE(split.get_channels(), first);
+  EXPECT_EQ(split.get_channels()->get_width(0), 6u);
+
+  const auto second = split.get_channels();
+  split.set_scale(Scales{{{0.5f, 0.5f}, {}, {}, {}}});
+  split.process();
+  EXPECT_NE(split.get_channels(), second);
+
+  // A split never has a destination; a merge never has a source.
+  split.set_destination(source);
+  EXPECT_FALSE(split.get_destination());
+  ChannelsOutput merge(queue(), source, split.get_channels(), {}, true, kernel_library());
+  merge.set_source(source);
+  EXPECT_FALSE(merge.get_source());
+}
+
+TEST(ChannelsHost, ErrorsAndHash) {
+  const auto holder = ChannelsHolder::Make(queue(), 4, 2);
+  EXPECT_EQ(holder->size(), 4u);
+  EXPECT_THROW(holder->at(4), std::out_of_range);
+  EXPECT_THROW(holder->get_width(4), std::out_of_range);
+  EXPECT_THROW(holder->get_scale(-1), std::out_of_range);
+
+  // A merge with a channel set but no destination cannot pick a grid.
+  ChannelsOutput merge(queue(), nullptr, holder, {}, true, kernel_library());
+  EXPECT_THROW(merge.process(), std::runtime_error);
+  // Without a channel set nothing is dispatched, destination or not.
+  DispatchRecorder recorder;
+  ChannelsOutput idle(queue(), nullptr, nullptr, {}, true, kernel_library());
+  idle.process();
+  EXPECT_TRUE(recorder.dispatches().empty());
+
+  ChannelsDesc desc{1920, 1080, {}};
+  EXPECT_EQ(desc.get_hash(), 1920ull * 1000000000ull + 1080ull * 10000000ull + 10100ull * 15ull);
+  desc.scale[3] = {0.5f, 0.25f};
+  EXPECT_EQ(desc.get_hash(), 1920ull * 1000000000ull + 1080ull * 10000000ull + 10100ull * 7ull + 5025ull * 8ull);
+}
+
+// ---- on the device ----
+
+ChannelsDesc::Transform log_transform(math::float4 alpha, math::float4 beta, math::uint4 active) {
+  ChannelsDesc::Transform t;
+  t.alpha = alpha;
+  t.beta = beta;
+  t.active = active;
+  t.direction = VLBR_ChannelForward;
+  return t;
+}
+
+TEST(ChannelsKernel, SplitThenMergeRoundTripsEveryTransform) {
+  struct Case {
+    const char* name;
+    ChannelsDesc::Transform transform;
+  };
+  ChannelsDesc::Transform none;  // the blur-only path's transform: direction 2, nothing active
+  none.beta = math::float4{1, 1, 1, 1};
+  ChannelsDesc::Transform expand = log_transform({12.75f, 12.75f, 12.75f, 0}, {1, 1, 1, 0}, {1, 1, 1, 0});
+  expand.direction = VLBR_ChannelInverse;  // a split may also expand; the merge then compresses
+  const Case cases[] = {
+      {"none", none},
+      {"chromatic aberration", log_transform({12.75f, 12.75f, 12.75f, 0}, {1, 1, 1, 0}, {1, 1, 1, 0})},
+      {"halation first", log_transform({6.35f, 4.35f, 4.0f, 0}, {1, 1, 1, 0}, {1, 1, 1, 0})},
+      {"halation second", log_transform({3.35f, 2.35f, 1.0f, 0}, {1, 1, 1, 0}, {1, 1, 0, 0})},
+      {"beta 4, tiny alpha", log_transform({1e-9f, 0.5f, 100.0f, 2.0f}, {4, 4, 4, 4}, {1, 1, 1, 1})},
+      {"expand then compress", expand},
+  };
+  // Values from 0 through HDR highlights to the float limit, both signs.
+  const std::vector<float> values = {0.0f, 0.001f, 0.18f, 1.0f, 4.0f, 1e3f, 1e6f, 1e30f,
+                                     -0.5f, -40.0f, 3e38f, -3e38f, 2.5f, 0.7f, 1e-20f, 17.0f};
+  const auto destination = make_texture(2, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An expanding split overflows on values past its range; give it the in-range ones only.
+    std::vector<float> input = values;
+    if (c.transform.direction == VLBR_ChannelInverse)
+      for (float& v : input) v = std::clamp(v, -4.0f, 4.0f);
+    const auto src = make_texture(2, 2, 1, input);
+    ChannelsInput split(queue(), src, c.transform, {}, true, kernel_library());
+    split.process();
+    for (int i = 0; i < 4; ++i)
+      for (float v : read_plane(split.get_channels()->at(i))) EXPECT_TRUE(std::isfinite(v)) << "channel " << i;
+    ChannelsOutput merge(queue(), destination, split.get_channels(), c.transform.inverted(), true, kernel_library());
+    merge.process();
+    const auto out = testing::read(destination);
+    ASSERT_EQ(out.size(), input.size());
+    for (size_t k = 0; k < input.size(); ++k)
+      EXPECT_NEAR(out[k], input[k], std::fabs(input[k]) * 2e-5f + 1e-30f) << "value " << k;
+  }
+}
+
+TEST(ChannelsKernel, CompressionKeepsHighlightsSmall) {
+  const auto t = log_transform({12.75f, 12.75f, 12.75f, 0}, {1, 1, 1, 0}, {1, 1, 1, 0});
+  const auto source = make_texture(4, 1, 1, {0, 0, 0, 0, 1, 1, 1, 1, 100, 100, 100, 100, 1e30f, 1e30f, 1e30f, 1e30f});
+  ChannelsInput split(queue(), source, t, {}, true, kernel_library());
+  split.process();
+  const auto red = read_plane(split.get_channels()->at(0));
+  EXPECT_FLOAT_EQ(red[0], 0.0f);
+  EXPECT_NEAR(red[1], 1.0f, 1e-6f) << "beta maps to 1";
+  EXPECT_LT(red[2], 3.0f);
+  EXPECT_LT(red[3], 30.0f);
+  EXPECT_EQ(read_plane(split.get_channels()->at(3))[3], 1e30f) << "inactive alpha is left alone";
+}
+
+TEST(ChannelsKernel, HalvingAveragesEachTwoByTwoBlockAndTheMergeReadsBilinearly) {
+  // Red: 4 x 2 texels 0..7; the half-size plane holds the means of the two 2 x 2 blocks.
+  std::vector<float> texels(4 * 2 * 4, 0.5f);
+  for (int i = 0; i < 8; ++i) texels[i * 4] = float(i);
+  const auto source = make_texture(4, 2, 1, texels);
+  ChannelsInput split(queue(), source, identity_transform(), Scales{{{0.5f, 0.5f}, {}, {}, {}}}, true,
+                      kernel_library());
+  split.process();
+  EXPECT_EQ(read_plane(split.get_channels()->at(0)), (std::vector<float>{(0 + 1 + 4 + 5) / 4.0f, (2 + 3 + 6 + 7) / 4.0f}));
+
+  const auto destination = make_texture(4, 2);
+  ChannelsOutput merge(queue(), destination, split.get_channels(), identity_transform(), true, kernel_library());
+  merge.process();
+  const auto out = testing::read(destination);
+  // Centre-aligned: texels 0 and 3 sit on the plane's clamped edges, 1 and 2 a quarter in.
+  const float a = 2.5f, b = 4.5f;
+  const float expected[4] = {a, a + (b - a) * 0.25f, a + (b - a) * 0.75f, b};
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_FLOAT_EQ(out[x * 4], expected[x]) << x;
+    EXPECT_FLOAT_EQ(out[x * 4 + 1], 0.5f) << "other components come through";
+  }
+}
+
+}  // namespace
+}  // namespace velumbra

@@ -1,0 +1,80 @@
+#include "kernels/weights.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace velumbra::math {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::FloatNear;
+using ::testing::Pointwise;
+
+TEST(GaussianKernel, TapsAreCentredAndNormalised) {
+  std::vector<float> w;
+  make_gaussian_kernel(w, 3, 1.0f);
+  const float e = std::exp(-0.5f), sum = 1.0f + 2.0f * e;
+  EXPECT_THAT(w, Pointwise(FloatNear(1e-7f), std::vector<float>{e / sum, 1.0f / sum, e / sum}));
+
+  make_gaussian_kernel(w, 0, 1.0f);
+  EXPECT_TRUE(w.empty());
+
+  // An even size centres on index size / 2: the largest tap is there.
+  make_gaussian_kernel(w, 4, 1.0f);
+  EXPECT_EQ(std::max_element(w.begin(), w.end()) - w.begin(), 2);
+  EXPECT_NEAR(std::accumulate(w.begin(), w.end(), 0.0f), 1.0f, 1e-6f);
+}
+
+TEST(GaussianKernel, OneSidedKernelCarriesItsRemainingMass) {
+  std::pair<std::vector<float>, std::vector<float>> k;
+  // A short kernel (need < limit): normalised over both sides, tail reshaped to reach zero
+  // smoothly, and the remaining-mass table runs from 0.5 - first[0] / 2 down to 0.
+  make_gaussian_kernel(k, 2.0f, 0.001f, 16);
+  const auto& [first, second] = k;
+  ASSERT_EQ(first.size(), 9u);  // ceil(sqrt(-2 ln 0.001) * 2) + 1
+  const float both_sides = first[0] + 2.0f * std::accumulate(first.begin() + 1, first.end(), 0.0f);
+  EXPECT_NEAR(both_sides, 1.0f, 1e-6f);
+  EXPECT_NEAR(second.back(), 0.0f, 1e-6f);
+  EXPECT_NEAR(second[0], 0.5f - first[0] / 2.0f, 1e-7f);
+  for (size_t i = 1; i < first.size(); ++i) EXPECT_LT(first[i], first[i - 1]) << i;
+  EXPECT_GT(first.back(), 0.0f);
+
+  // A kernel cut at the limit is normalised as the whole Gaussian would be.
+  make_gaussian_kernel(k, 20.0f, 0.001f, 16);
+  ASSERT_EQ(k.first.size(), 16u);
+  EXPECT_NEAR(k.first[0], 1.0f / (20.0f * 2.5066283f), 1e-7f);
+}
+
+TEST(GaussianBoxes, WidthsAppendToTheList) {
+  std::vector<float> sizes{7.0f};
+  make_gaussian_boxes(sizes, 2.0f, 3);
+  EXPECT_THAT(sizes, ElementsAre(7.0f, 3.0f, 3.0f, 5.0f));
+  make_gaussian_boxes(sizes, 2.0f, 0);
+  EXPECT_EQ(sizes.size(), 4u);
+}
+
+TEST(MagicResampler, RadiusOneGivesThreeTaps) {
+  std::vector<float> w;
+  magic_resampler(1.0f, w);
+  const float sum = 0.125f + 0.8888889f + 0.125f;
+  EXPECT_THAT(w, Pointwise(FloatNear(1e-6f), std::vector<float>{0.125f / sum, 0.8888889f / sum, 0.125f / sum}));
+
+  // Radius 3: n = ceil(ceil(4.5) / 2) = 3, so 7 taps, normalised.
+  w.clear();
+  magic_resampler(3.0f, w);
+  EXPECT_EQ(w.size(), 7u);
+  EXPECT_NEAR(std::accumulate(w.begin(), w.end(), 0.0f), 1.0f, 1e-6f);
+}
+
+TEST(SanitizeRadius, BadRadiiMeanNoBlur) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (float r : {-1.0f, -inf, inf, std::numeric_limits<float>::quiet_NaN(), 0.0f}) EXPECT_EQ(sanitize_radius(r), 0.0f) << r;
+  EXPECT_EQ(sanitize_radius(2.5f), 2.5f);
+}
+
+}  // namespace
+}  // namespace velumbra::math

@@ -1,0 +1,100 @@
+#pragma once
+// Separable per-channel convolution: split the source into four one-channel planes (each reduced
+// by the scale its weight function returns), convolve each plane horizontally then vertically with
+// weights computed on the host, and merge the planes into the destination.
+
+#include <any>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gpu/kernel.h"
+#include "kernels/channels.h"
+#include "kernels/kernels_abi.h"
+
+namespace velumbra {
+
+class UnaryKernel : public PassKernel {
+ public:
+  // Fills `weights` with channel `channel`'s one-dimensional kernel (left to right; empty: no
+  // convolution in that direction) and returns the channel's scale for that direction.
+  using WeightFunction = std::function<float(int channel, std::vector<float>& weights,
+                                             const std::optional<std::any>& user_data)>;
+
+  struct Options {
+    WeightFunction horizontal;
+    WeightFunction vertical;
+    std::optional<std::any> user_data;  // handed unchanged to both weight functions
+    float amplify = 1.0f;               // every weight is multiplied by it
+    VLBR_EdgeMode edge_mode = VLBR_EdgeClamp;
+    std::shared_ptr<TextureHolder> mask;  // mixes input (0) and convolved value (1) per channel
+  };
+
+  UnaryKernel(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& source,
+              const std::shared_ptr<TextureHolder>& destination, const Options& options,
+              const ChannelsDesc::Transform& transform, bool wait_until_completed, const std::string& library_path);
+  UnaryKernel(CommandQueue command_queue, const Options& options, const ChannelsDesc::Transform& transform,
+              bool wait_until_completed, const std::string& library_path);
+
+  // Split, convolve, merge; does nothing until a source and then a destination were set through
+  // set_source and set_destination (which process(source, destination) does).
+  void process() override;
+  using PassKernel::process;
+  void set_source(const std::shared_ptr<TextureHolder>& source) override;
+  void set_destination(const std::shared_ptr<TextureHolder>& destination) override;
+
+  virtual void set_options(const Options& options);
+  virtual const Options& get_options() const { return options_; }
+  virtual Options& get_options() { return options_; }
+  virtual void set_user_data(const std::optional<std::any>& user_data);
+
+  void set_edge_mode(VLBR_EdgeMode edge_mode) { options_.edge_mode = edge_mode; }
+  void set_amplify(float amplify);
+  void set_mask(const std::shared_ptr<TextureHolder>& mask);
+  void set_transform(const ChannelsDesc::Transform& transform);
+  const ChannelsDesc::Transform& get_transform() const { return transform_; }
+
+  // The channel scales the weight functions returned (x horizontal, y vertical).
+  const ChannelsDesc::Scales& get_scales() const { return scales_; }
+  // The split and merge kernels, once made; empty before.
+  const std::shared_ptr<ChannelsInput>& get_input() const { return input_; }
+  const std::shared_ptr<ChannelsOutput>& get_output() const { return output_; }
+
+ private:
+  struct Weights {
+    std::shared_ptr<MemoryHolder> buffer;
+    int count = 0;
+  };
+
+  void recompute_weights();
+  void update_weights(const WeightFunction& function, int channel, Weights& weights, float& scale);
+  void update_mask();
+  void refresh_intermediate();
+  void attach_source(const std::shared_ptr<TextureHolder>& source);
+  void attach_destination(const std::shared_ptr<TextureHolder>& destination);
+  void convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
+                const std::shared_ptr<MemoryHolder>& output, const Weights& weights);
+
+  Options options_;
+  ChannelsDesc::Transform transform_;
+  std::array<Weights, 4> horizontal_weights_;
+  std::array<Weights, 4> vertical_weights_;
+  // The single tap 1, read by a channel that has weights in one direction only, so that channel
+  // still goes through both passes and back into the split's planes.
+  std::shared_ptr<MemoryHolder> identity_;
+  std::shared_ptr<ChannelsInput> input_;
+  std::shared_ptr<ChannelsOutput> output_;
+  std::shared_ptr<ChannelsHolder> intermediate_;
+  ChannelsDesc::Scales scales_{};
+  bool has_mask_ = false;
+  std::shared_ptr<TextureHolder> mask_;
+  std::string library_path_;
+  std::optional<TextureDesc> source_desc_;
+  std::shared_ptr<Function> convolve_horizontal_;
+  std::shared_ptr<Function> convolve_vertical_;
+};
+
+}  // namespace velumbra

@@ -1,0 +1,104 @@
+#include "kernels/weights.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace velumbra::math {
+
+void make_gaussian_kernel(std::vector<float>& weights, size_t size, float sigma) {
+  weights.resize(size);
+  if (size == 0) return;
+  const auto centre = static_cast<long long>(std::floor(static_cast<float>(size) * 0.5f));
+  float sum = 0.0f;
+  for (size_t i = 0; i < size; ++i) {
+    const float x = static_cast<float>(static_cast<long long>(i) - centre) / sigma;
+    weights[i] = std::exp(-0.5f * x * x);
+    sum += weights[i];
+  }
+  for (float& w : weights) w /= sum;
+}
+
+void make_gaussian_kernel(std::pair<std::vector<float>, std::vector<float>>& kernel, float sigma,
+                          float accuracy, int max_size) {
+  const int need = static_cast<int>(std::ceil(std::sqrt(-2.0f * std::log(accuracy)) * sigma) + 1.0f);
+  const int limit = std::max(max_size, 16);
+  const int n = std::max(std::min(limit, need), 0);
+  auto& [first, second] = kernel;
+  first.assign(n, 0.0f);
+  second.assign(n, 0.0f);
+  if (n == 0) return;
+
+  const double two_sigma2 = 2.0 * double(sigma) * double(sigma);
+  for (int i = 0; i < n; ++i) first[i] = static_cast<float>(std::exp(-double(i) * i / two_sigma2));
+
+  if (need < limit && n >= 4) {
+    // Replace the far tail by a parabola that meets the curve where sqrt(tap) / distance-from-end
+    // stops decreasing, so the cut end reaches zero smoothly instead of with a step.
+    const int h = n / 2;
+    float previous = FLT_MAX;
+    float c = 0.0f;
+    int j = n - 1;
+    for (int k = 1; j > h; --j, ++k) {
+      const float v = std::sqrt(first[j]) / static_cast<float>(k);
+      if (!(v < previous)) break;
+      previous = c = v;
+    }
+    const int s = j > h ? j + 2 : std::min({h, need, limit}) + 2;
+    for (int i = s; i < n; ++i) {
+      const float d = static_cast<float>(n - i);
+      first[i] = c * c * d * d;
+    }
+  }
+
+  float norm = sigma * 2.5066283f;
+  if (need < limit) {
+    float tail = 0.0f;
+    for (int i = 1; i < n; ++i) tail += first[i];
+    norm = first[0] + 2.0f * tail;
+  }
+  for (float& w : first) w /= norm;
+
+  second[0] = 0.5f - first[0] / 2.0f;
+  for (int i = 1; i < n; ++i) second[i] = second[i - 1] - first[i];
+}
+
+void make_gaussian_boxes(std::vector<float>& sizes, float sigma, size_t n) {
+  if (n == 0) return;
+  const float nf = static_cast<float>(n);
+  const float w = std::sqrt(12.0f * sigma * sigma / nf + 1.0f);
+  float wl = std::floor(w);
+  if (static_cast<long long>(wl) % 2 == 0) wl -= 1.0f;
+  const float wu = wl + 2.0f;
+  const float m =
+      std::round((12.0f * sigma * sigma - nf * wl * wl - 4.0f * nf * wl - 3.0f * nf) / (-4.0f * wl - 4.0f));
+  for (size_t i = 0; i < n; ++i) sizes.push_back(static_cast<float>(i) < m ? wl : wu);
+}
+
+void magic_resampler(float radius, std::vector<float>& weights) {
+  int n = static_cast<int>(std::ceil(std::ceil(1.5f * radius) * 0.5f));
+  if (n % 2 == 0) n += 1;
+  const float r = radius;
+  float sum = 0.0f;
+  for (int x = -n; x <= n; ++x) {
+    const float xf = static_cast<float>(x);
+    float w = 0.0f;
+    if (xf < -1.5f * r) {
+      w = 0.0f;
+    } else if (xf < -0.5f * r) {
+      w = 0.5f * (xf + 1.5f * r) * (xf + 1.5f * r);
+    } else if (xf <= 0.5f * r) {
+      const double d = double(x) - 1.3333333333333333 * double(r);
+      w = static_cast<float>(0.5 * d * d);
+    } else if (xf <= 1.5f * r) {
+      w = 0.5f * (xf - 1.5f * r) * (xf - 1.5f * r);
+    }
+    weights.push_back(w);
+    sum += w;
+  }
+  for (float& w : weights) w /= sum;
+}
+
+float sanitize_radius(float radius) { return std::isfinite(radius) && radius > 0.0f ? radius : 0.0f; }
+
+}  // namespace velumbra::math

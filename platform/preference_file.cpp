@@ -1,0 +1,103 @@
+#include "platform/preference_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velumbra::platform::preference {
+
+namespace {
+
+Error open_error(const std::string& path) {
+  return Error(CommonError::file_not_found,
+               error_string("file %s could not be opened or found", path.c_str()));
+}
+
+Error io_error(const char* what, const std::string& path, int error_number) {
+  return Error(CommonError::parse_error,
+               error_string("file %s could not be %s: %s", path.c_str(), what, std::strerror(error_number)));
+}
+
+bool same_file(int fd, const std::string& path) {
+  struct stat held{}, current{};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &current) == 0 &&
+         held.st_dev == current.st_dev && held.st_ino == current.st_ino;
+}
+
+}  // namespace
+
+std::mutex& process_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+Expected<FileLock> FileLock::acquire(const std::string& path, bool create) {
+  for (;;) {
+    // Non-blocking open: a FIFO planted at the path must not hang the host.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+    UniqueFd fd(::open(path.c_str(), flags, 0600));
+    if (!fd) {
+      if (errno == ENOENT && !create) return FileLock(UniqueFd());
+      return std::unexpected(open_error(path));
+    }
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) return std::unexpected(io_error("locked", path, errno));
+    }
+    // A writer replaces the file by renaming a new one over it; when that happened while this
+    // process waited, the lock it holds is on the old file, so it locks the current one instead.
+    if (same_file(fd.get(), path)) return FileLock(std::move(fd));
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_) ::flock(fd_.get(), LOCK_UN);
+}
+
+Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (file.fd() < 0) return bytes;
+  uint8_t chunk[16384];
+  for (;;) {
+    const ssize_t n = ::read(file.fd(), chunk, sizeof chunk);
+    if (n == 0) return bytes;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(io_error("read", path, errno));
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+}
+
+nlohmann::json decode(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return nullptr;
+  return nlohmann::json::from_msgpack(bytes, /*strict=*/true, /*allow_exceptions=*/true);
+}
+
+Error replace(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string temp = path + ".XXXXXX";
+  UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));  // mode 0600
+  if (!fd) return open_error(path);
+
+  auto fail = [&](const char* what) {
+    const int error_number = errno;
+    fd.reset();
+    ::unlink(temp.c_str());
+    return io_error(what, path, error_number);
+  };
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("written");
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0) return fail("written");
+  if (!fd.close()) return fail("written");
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replaced");
+  return Error();
+}
+
+}  // namespace velumbra::platform::preference

@@ -1,0 +1,51 @@
+#pragma once
+// The preference file on disk: exclusive access shared with other processes, reading its bytes,
+// and replacing it whole. Callers hold the process-wide preference mutex around all of it
+// (lock order: that mutex, then the file lock).
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "platform/unique_fd.h"
+
+namespace velumbra::platform::preference {
+
+// Serialises the preference accesses of every holder of the process.
+std::mutex& process_mutex();
+
+// An exclusive advisory lock (flock) on the preference file, released when destroyed.
+class FileLock {
+ public:
+  // With `create` a missing file is created empty (mode 0600), so that even the first write is
+  // serialised between processes; without it a missing file gives a lock that holds no file.
+  static Expected<FileLock> acquire(const std::string& path, bool create);
+
+  FileLock(FileLock&&) = default;
+  FileLock& operator=(FileLock&&) = default;
+  ~FileLock();
+
+  // The locked file, or -1 when there is none.
+  int fd() const { return fd_.get(); }
+
+ private:
+  explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  UniqueFd fd_;
+};
+
+// The whole content of the locked file; empty when there is no file.
+Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::string& path);
+
+// The one MessagePack document of `bytes` (null for no bytes); throws nlohmann::json::exception
+// when the bytes are not exactly one valid document.
+nlohmann::json decode(const std::vector<uint8_t>& bytes);
+
+// Writes `bytes` to a new file in the folder of `path` and renames it over `path`, so readers
+// see either the old or the new file, never a half-written one.
+Error replace(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace velumbra::platform::preference

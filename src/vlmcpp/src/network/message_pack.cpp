@@ -1,0 +1,63 @@
+#include "src/vlmcpp/src/network/message_pack.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace velumbra::network {
+
+namespace {
+
+using nlohmann::json;
+
+// A first pass that builds nothing and stops the reader as soon as the nesting passes the limit,
+// before the reader recurses any deeper. Malformed input just stops it; the building pass then
+// reports the library's own parse error.
+class DepthCheck final : public nlohmann::json_sax<json> {
+ public:
+  bool too_deep = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
+  bool end_object() override { return leave(); }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_array() override { return leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  int depth_ = 0;
+
+  bool enter() {
+    too_deep = ++depth_ > kMaxBlobDepth;
+    return !too_deep;
+  }
+  bool leave() {
+    --depth_;
+    return true;
+  }
+};
+
+}  // namespace
+
+std::vector<uint8_t> to_message_pack(const json& value) { return json::to_msgpack(value); }
+
+json from_message_pack(std::span<const uint8_t> blob) {
+  DepthCheck check;
+  json::sax_parse(blob.begin(), blob.end(), &check, json::input_format_t::msgpack, true);
+  if (check.too_deep) {
+    throw std::runtime_error("MessagePack blob of " + std::to_string(blob.size()) +
+                             " bytes nests deeper than " + std::to_string(kMaxBlobDepth) +
+                             " levels");
+  }
+  return json::from_msgpack(blob.begin(), blob.end(), true, true);
+}
+
+}  // namespace velumbra::network

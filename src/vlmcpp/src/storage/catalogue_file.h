@@ -1,0 +1,46 @@
+#pragma once
+// Opening a profile catalogue file for one operation. Every operation opens the file anew, so it
+// sees whatever other applications committed before it began.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
+
+namespace velumbra::platform::storage {
+
+// How long a statement waits for another connection (often another process) that holds the file.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// Read-only: opens an existing file read-only and never creates one; a missing file is an empty
+// catalogue (nullopt). Writable: opens the file read-write and creates it when missing (its
+// folder must exist). Raises SQLite::Exception when the file cannot be opened.
+std::optional<SQLite::Database> open_catalogue(const std::string& path, bool read_only);
+
+// The bytes of a BLOB column (empty for NULL), valid until the statement steps on.
+inline std::span<const uint8_t> blob_of(const SQLite::Column& column) {
+  const auto* bytes = static_cast<const uint8_t*>(column.getBlob());
+  return bytes ? std::span<const uint8_t>(bytes, static_cast<size_t>(column.getBytes()))
+               : std::span<const uint8_t>();
+}
+
+// Groups statements inside an enclosing transaction: a failure rolls back this group alone and
+// leaves the enclosing work as it was. Outside a transaction it acts as one.
+class Savepoint {
+ public:
+  Savepoint(SQLite::Database& db, std::string name);
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+  ~Savepoint();
+  void release();
+
+ private:
+  SQLite::Database& db_;
+  std::string name_;
+  bool released_ = false;
+};
+
+}  // namespace velumbra::platform::storage
