@@ -34,12 +34,6 @@ ParamValue number(double x, double y = 0) {
   return v;
 }
 
-ParamValue text(const std::string& s) {
-  ParamValue v;
-  v.text = s;
-  return v;
-}
-
 // Failures come back as an Error whose text names the status the effect returned.
 std::string status_in(const std::string& message) {
   for (OfxStatus s : {kOfxStatErrUnsupported, kOfxStatErrValue, kOfxStatErrMemory, kOfxStatErrBadHandle,
@@ -131,8 +125,9 @@ TEST_F(ProbeThroughHost, DescribeDeclaresTheEffectItsClipsAndParametersOfEveryKi
     const auto* param = context.params().find(d.name);
     ASSERT_NE(param, nullptr) << d.name;
     EXPECT_EQ(param->type(), d.type) << d.name;
-    if (std::string(d.type) != kOfxParamTypePage && std::string(d.type) != kOfxParamTypeGroup)
+    if (std::string(d.type) != kOfxParamTypePage && std::string(d.type) != kOfxParamTypeGroup) {
       EXPECT_EQ(param->props().get_string(kOfxParamPropParent), probe::kGroup) << d.name;
+    }
   }
   const auto& params = context.params();
   EXPECT_EQ(params.find(probe::kGain)->props().get_double(kOfxParamPropDefault), 0.25);
