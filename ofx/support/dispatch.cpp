@@ -244,9 +244,13 @@ OfxStatus mainEntry(const char* action, const void* raw, OfxPropertySetHandle in
       return kOfxStatOK;
     }
     if (a == kOfxActionUnload) {
-      struct ReleaseSuites {
-        ~ReleaseSuites() { unload_suites(); }
-      } release;  // also when the factory's unload fails
+      struct Release {
+        const PluginFactory* factory;
+        ~Release() {
+          forget_params(factory);
+          unload_suites();
+        }
+      } release{factory};  // also when the factory's unload fails
       factory->unload();
       return kOfxStatOK;
     }
