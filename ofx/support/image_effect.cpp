@@ -19,10 +19,6 @@ OfxPropertySetHandle props_of(OfxImageEffectHandle effect) {
   return props;
 }
 
-OfxPointD point(const PropertySet& props, const char* name) {
-  return {props.getDouble(name, 0), props.getDouble(name, 1)};
-}
-
 }  // namespace
 
 ImageEffect::ImageEffect(OfxImageEffectHandle handle)
@@ -45,9 +41,9 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
   return p;
 }
 
-OfxPointD ImageEffect::getProjectSize() const { return point(props_, kOfxImageEffectPropProjectSize); }
-OfxPointD ImageEffect::getProjectOffset() const { return point(props_, kOfxImageEffectPropProjectOffset); }
-OfxPointD ImageEffect::getProjectExtent() const { return point(props_, kOfxImageEffectPropProjectExtent); }
+OfxPointD ImageEffect::getProjectSize() const { return props_.getPointD(kOfxImageEffectPropProjectSize); }
+OfxPointD ImageEffect::getProjectOffset() const { return props_.getPointD(kOfxImageEffectPropProjectOffset); }
+OfxPointD ImageEffect::getProjectExtent() const { return props_.getPointD(kOfxImageEffectPropProjectExtent); }
 double ImageEffect::getProjectPixelAspectRatio() const {
   return props_.getDouble(kOfxImageEffectPropProjectPixelAspectRatio);
 }

@@ -19,25 +19,21 @@ OfxPropertySetHandle props_of(OfxInteractHandle handle) {
   return props;
 }
 
-OfxPointD point(const PropertySet& props, const char* name) {
-  return {props.getDouble(name, 0), props.getDouble(name, 1)};
-}
-
 OfxRGBColourD colour(const PropertySet& props, const char* name) {
   return {props.getDouble(name, 0), props.getDouble(name, 1), props.getDouble(name, 2)};
 }
 
 void read_common(const PropertySet& in, InteractArgs& args) {
   args.time = in.getDouble(kOfxPropTime);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
 }
 
 PenArgs pen_args(const PropertySet& in) {
   PenArgs args;
   read_common(in, args);
-  args.pixelScale = point(in, kOfxInteractPropPixelScale);
+  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
   args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
-  args.penPosition = point(in, kOfxInteractPropPenPosition);
+  args.penPosition = in.getPointD(kOfxInteractPropPenPosition);
   args.penViewportPosition = {in.getInt(kOfxInteractPropPenViewportPosition, 0),
                               in.getInt(kOfxInteractPropPenViewportPosition, 1)};
   args.penPressure = in.getDouble(kOfxInteractPropPenPressure);
@@ -55,7 +51,7 @@ KeyArgs key_args(const PropertySet& in) {
 FocusArgs focus_args(const PropertySet& in) {
   FocusArgs args;
   read_common(in, args);
-  args.pixelScale = point(in, kOfxInteractPropPixelScale);
+  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
   args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
   return args;
 }
@@ -63,7 +59,7 @@ FocusArgs focus_args(const PropertySet& in) {
 DrawArgs draw_args(const PropertySet& in) {
   DrawArgs args;
   read_common(in, args);
-  args.pixelScale = point(in, kOfxInteractPropPixelScale);
+  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
   args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
   return args;
 }
@@ -74,7 +70,7 @@ OfxStatus reply(bool used) { return used ? kOfxStatOK : kOfxStatReplyDefault; }
 
 Interact::Interact(OfxInteractHandle handle) : _interactHandle(handle), _interactProperties(props_of(handle)) {}
 
-OfxPointD Interact::getPixelScale() const { return point(_interactProperties, kOfxInteractPropPixelScale); }
+OfxPointD Interact::getPixelScale() const { return _interactProperties.getPointD(kOfxInteractPropPixelScale); }
 
 void Interact::requestRedraw() const {
   if (const Private::Suites* s = Private::suites_or_null(); s && s->interact)

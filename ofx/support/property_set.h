@@ -28,6 +28,17 @@ class PropertySet {
   void* getPointer(const char* name, int index = 0) const;
   bool getBool(const char* name, int index = 0) const { return getInt(name, index) != 0; }
 
+  // Multi-valued geometry, in the standard's order (x, y; x1, y1, x2, y2).
+  OfxPointD getPointD(const char* name) const;
+  OfxRectI getRectI(const char* name) const;
+  OfxRectD getRectD(const char* name) const;
+  void setRectD(const char* name, const OfxRectD& rect) const;
+
+  // For properties that hosts of an older standard may lack: the fallback when the host answers
+  // with a failure.
+  int getIntOr(const char* name, int fallback, int index = 0) const;
+  std::string getStringOr(const char* name, const std::string& fallback) const;
+
   int getDimension(const char* name) const;
   // Gives the property back its default value (for most multi-valued properties: no values).
   void reset(const char* name) const;
