@@ -17,8 +17,7 @@ Image* image_or_null(OfxStatus status, OfxPropertySetHandle props) {
 }  // namespace
 
 void ClipDescriptor::addSupportedComponent(PixelComponentEnum components) {
-  props_.setString(kOfxImageEffectPropSupportedComponents, to_string(components),
-                   props_.getDimension(kOfxImageEffectPropSupportedComponents));
+  props_.appendString(kOfxImageEffectPropSupportedComponents, to_string(components));
 }
 void ClipDescriptor::setTemporalClipAccess(bool access) {
   props_.setBool(kOfxImageEffectPropTemporalClipAccess, access);

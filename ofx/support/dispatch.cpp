@@ -142,9 +142,8 @@ OfxStatus time_domain(ImageEffect& effect, const PropertySet& out) {
 }
 
 OfxStatus create_instance(PluginFactory& factory, OfxImageEffectHandle handle) {
-  OfxPropertySetHandle raw = nullptr;
-  throwOnFailure(suites().effect->getPropertySet(handle, &raw));
-  const ContextEnum context = context_from_string(PropertySet(raw).getString(kOfxImageEffectPropContext));
+  const ContextEnum context =
+      context_from_string(PropertySet(effect_properties(handle)).getString(kOfxImageEffectPropContext));
   std::unique_ptr<ImageEffect> effect;
   {
     InstanceCreation creation(described_params(&factory, context));

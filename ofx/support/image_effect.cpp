@@ -1,30 +1,16 @@
 #include "ofx/support/image_effect.h"
 
 #include "ofx/support/described_params.h"
+#include "ofx/support/instance_data.h"
 #include "ofx/support/status.h"
 #include "ofx/support/suites.h"
 
 namespace OFX {
-namespace {
-
-OfxParamSetHandle param_set_of(OfxImageEffectHandle effect) {
-  OfxParamSetHandle set = nullptr;
-  throwOnFailure(Private::suites().effect->getParamSet(effect, &set));
-  return set;
-}
-
-OfxPropertySetHandle props_of(OfxImageEffectHandle effect) {
-  OfxPropertySetHandle props = nullptr;
-  throwOnFailure(Private::suites().effect->getPropertySet(effect, &props));
-  return props;
-}
-
-}  // namespace
 
 ImageEffect::ImageEffect(OfxImageEffectHandle handle)
-    : ParamSet(param_set_of(handle), Private::InstanceCreation::current()),
+    : ParamSet(Private::effect_params(handle), Private::InstanceCreation::current()),
       handle_(handle),
-      props_(props_of(handle)),
+      props_(Private::effect_properties(handle)),
       context_(context_from_string(props_.getString(kOfxImageEffectPropContext))) {}
 
 ImageEffect::~ImageEffect() = default;

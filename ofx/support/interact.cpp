@@ -11,14 +11,6 @@
 namespace OFX {
 namespace {
 
-OfxPropertySetHandle props_of(OfxInteractHandle handle) {
-  const Private::Suites& s = Private::suites();
-  if (!s.interact) throwHostMissingSuiteException(kOfxInteractSuite);
-  OfxPropertySetHandle props = nullptr;
-  throwOnFailure(s.interact->interactGetPropertySet(handle, &props));
-  return props;
-}
-
 OfxRGBColourD colour(const PropertySet& props, const char* name) {
   return {props.getDouble(name, 0), props.getDouble(name, 1), props.getDouble(name, 2)};
 }
@@ -68,7 +60,7 @@ OfxStatus reply(bool used) { return used ? kOfxStatOK : kOfxStatReplyDefault; }
 
 }  // namespace
 
-Interact::Interact(OfxInteractHandle handle) : _interactHandle(handle), _interactProperties(props_of(handle)) {}
+Interact::Interact(OfxInteractHandle handle) : _interactHandle(handle), _interactProperties(Private::interact_properties(handle)) {}
 
 OfxPointD Interact::getPixelScale() const { return _interactProperties.getPointD(kOfxInteractPropPixelScale); }
 
@@ -88,7 +80,7 @@ OverlayInteract::OverlayInteract(OfxInteractHandle handle)
 
 void InteractDescriptor::setHandle(OfxInteractHandle handle) {
   handle_ = handle;
-  props_ = PropertySet(props_of(handle));
+  props_ = PropertySet(Private::interact_properties(handle));
 }
 
 namespace Private {
@@ -105,7 +97,7 @@ OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetH
       return kOfxStatOK;
     }
     if (a == kOfxActionCreateInstance) {
-      const PropertySet props(props_of(handle));
+      const PropertySet props(Private::interact_properties(handle));
       ImageEffect* effect = retrieve_effect(static_cast<OfxImageEffectHandle>(props.getPointer(kOfxPropEffectInstance)));
       std::unique_ptr<Interact> interact(descriptor.createInstance(handle, effect));
       if (!interact) return kOfxStatFailed;

@@ -125,7 +125,7 @@ void StringParamDescriptor::setStringType(StringTypeEnum type) {
 void GroupParamDescriptor::setOpen(bool open) { props_.setBool(kOfxParamPropGroupOpen, open); }
 
 void PageParamDescriptor::addChild(const ParamDescriptor& child) {
-  props_.setString(kOfxParamPropPageChild, child.getName(), props_.getDimension(kOfxParamPropPageChild));
+  props_.appendString(kOfxParamPropPageChild, child.getName());
 }
 
 }  // namespace OFX

@@ -21,6 +21,8 @@ class PropertySet {
   void setDouble(const char* name, double value, int index = 0) const;
   void setPointer(const char* name, void* value, int index = 0) const;
   void setBool(const char* name, bool value, int index = 0) const { setInt(name, value, index); }
+  // Adds a value after the last one of a multi-valued string property.
+  void appendString(const char* name, const std::string& value) const { setString(name, value, getDimension(name)); }
 
   std::string getString(const char* name, int index = 0) const;
   int getInt(const char* name, int index = 0) const;
