@@ -160,7 +160,7 @@ void ChoiceParam::setDefault(int index) { props_.setInt(kOfxParamPropDefault, in
 int ChoiceParam::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceOption); }
 std::string ChoiceParam::getOption(int index) const { return props_.getString(kOfxParamPropChoiceOption, index); }
 void ChoiceParam::appendOption(const std::string& option, const std::string& label) {
-  props_.setString(kOfxParamPropChoiceOption, option, getNOptions());
+  props_.appendString(kOfxParamPropChoiceOption, option);
   (void)label;  // see ChoiceParamDescriptor::appendOption in param_descriptor.h
 }
 void ChoiceParam::setOption(int index, const std::string& option) {

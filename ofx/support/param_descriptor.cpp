@@ -96,8 +96,7 @@ void BooleanParamDescriptor::setDefault(bool value) { props_.setBool(kOfxParamPr
 
 void ChoiceParamDescriptor::setDefault(int index) { props_.setInt(kOfxParamPropDefault, index); }
 void ChoiceParamDescriptor::appendOption(const std::string& option, const std::string& label) {
-  const int n = getNOptions();
-  props_.setString(kOfxParamPropChoiceOption, option, n);
+  props_.appendString(kOfxParamPropChoiceOption, option);
   (void)label;  // see ChoiceParamDescriptor::appendOption in the header
 }
 int ChoiceParamDescriptor::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceOption); }
