@@ -121,7 +121,8 @@ class ProbeEffect : public OFX::ImageEffect {
     std::string options;
     for (int i = 0; i < mode_->getNOptions(); ++i) options += (i ? "," : "") + mode_->getOption(i);
     note_->setValue(note_->getValue() + "options:" + options + ";");
-    mode_->setValue(2);
+    mode_->setDefault(1);
+    mode_->setValueAtTime(0, 2);
 
     space_->resetOptions();
     space_->appendOption("x", "Ex");
@@ -129,7 +130,11 @@ class ProbeEffect : public OFX::ImageEffect {
     space_->setValue("y");
 
     count_->setIsSecret(true);
+    count_->setHint("Hidden by the button");
     flag_->setEnabled(false);
+    // Back to one constant value, whatever keys the gain had.
+    gain_->deleteAllKeys();
+    gain_->setValue(0.75);
     sendMessage(OFX::eMessageWarning, "probe", "100% done %s %n");
   }
 
@@ -154,7 +159,9 @@ class ProbeFactory : public OFX::PluginFactoryHelper<ProbeFactory> {
     d.setVersion(1, 2, 3, 45, kId);
     d.setLabels("Probe", "Probe", "Support library probe");
     d.setPluginGrouping("Tests");
-    d.setPluginDescription("Exercises the support library.");
+    const OFX::ImageEffectHostDescription& host = *OFX::getImageEffectHostDescription();
+    d.setPluginDescription("Exercises the support library in " + host.hostName + " " +
+                           std::to_string(host.versionMajor));
     d.addSupportedContext(OFX::eContextFilter);
     d.addSupportedContext(OFX::eContextGeneral);
     d.addSupportedBitDepth(OFX::eBitDepthFloat);
@@ -185,6 +192,9 @@ class ProbeFactory : public OFX::PluginFactoryHelper<ProbeFactory> {
     group->setLabels("Probe", "Probe", "Probe parameters");
     group->setHint("Probe");
     group->setOpen(true);
+    OFX::GroupParamDescriptor* hidden = d.defineGroupParam("hiddenGroup");
+    hidden->setLabels("Hidden", "Hidden", "Hidden");
+    hidden->setIsSecret(true);
 
     OFX::DoubleParamDescriptor* gain = d.defineDoubleParam(kGain);
     gain->setLabels("Gain", "Gain", "Gain");
