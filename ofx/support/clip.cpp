@@ -49,9 +49,7 @@ Image::Image(OfxPropertySetHandle props) : props_(props) {
 Image::~Image() { release(props_.handle()); }
 
 OfxRectI Image::getRegionOfDefinition() const { return props_.getRectI(kOfxImagePropRegionOfDefinition); }
-OfxPointD Image::getRenderScale() const {
-  return props_.getPointD(kOfxImageEffectPropRenderScale);
-}
+OfxPointD Image::getRenderScale() const { return props_.getPointD(kOfxImageEffectPropRenderScale); }
 double Image::getPixelAspectRatio() const { return props_.getDouble(kOfxImagePropPixelAspectRatio); }
 FieldEnum Image::getField() const { return field_from_string(props_.getString(kOfxImagePropField)); }
 std::string Image::getUniqueIdentifier() const { return props_.getString(kOfxImagePropUniqueIdentifier); }

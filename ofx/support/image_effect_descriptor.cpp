@@ -2,8 +2,8 @@
 
 #include "ofx/api/ofxGPURender.h"
 #include "ofx/support/host_description.h"
-#include "ofx/support/interact.h"
 #include "ofx/support/instance_data.h"
+#include "ofx/support/interact.h"
 #include "ofx/support/status.h"
 #include "ofx/support/suites.h"
 

@@ -60,7 +60,8 @@ OfxStatus reply(bool used) { return used ? kOfxStatOK : kOfxStatReplyDefault; }
 
 }  // namespace
 
-Interact::Interact(OfxInteractHandle handle) : _interactHandle(handle), _interactProperties(Private::interact_properties(handle)) {}
+Interact::Interact(OfxInteractHandle handle)
+    : _interactHandle(handle), _interactProperties(Private::interact_properties(handle)) {}
 
 OfxPointD Interact::getPixelScale() const { return _interactProperties.getPointD(kOfxInteractPropPixelScale); }
 
@@ -85,8 +86,8 @@ void InteractDescriptor::setHandle(OfxInteractHandle handle) {
 
 namespace Private {
 
-OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetHandle inArgs,
-                            OfxPropertySetHandle, EffectOverlayDescriptor& descriptor) noexcept {
+OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetHandle inArgs, OfxPropertySetHandle,
+                            EffectOverlayDescriptor& descriptor) noexcept {
   return guarded([&]() -> OfxStatus {
     if (!action || !raw) return kOfxStatErrBadHandle;
     auto handle = static_cast<OfxInteractHandle>(const_cast<void*>(raw));
@@ -98,7 +99,8 @@ OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetH
     }
     if (a == kOfxActionCreateInstance) {
       const PropertySet props(Private::interact_properties(handle));
-      ImageEffect* effect = retrieve_effect(static_cast<OfxImageEffectHandle>(props.getPointer(kOfxPropEffectInstance)));
+      ImageEffect* effect =
+          retrieve_effect(static_cast<OfxImageEffectHandle>(props.getPointer(kOfxPropEffectInstance)));
       std::unique_ptr<Interact> interact(descriptor.createInstance(handle, effect));
       if (!interact) return kOfxStatFailed;
       store_interact(handle, interact.get());

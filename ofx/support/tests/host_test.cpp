@@ -1,5 +1,7 @@
 // The probe effect driven end to end by the project's OpenFX host, in strict mode: every test
 // ends with no refused call and no broken rule on the host's records.
+#include "tools/host/host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include "ofx/api/ofxImageEffect.h"
 #include "ofx/support/status.h"
 #include "ofx/support/tests/probe/names.h"
-#include "tools/host/host.h"
 #include "tools/host/instance.h"
 #include "tools/host/overlay.h"
 #include "tools/host/plugin.h"
@@ -95,9 +96,8 @@ TEST_F(ProbeThroughHost, DescribeDeclaresTheEffectItsClipsAndParametersOfEveryKi
   EXPECT_EQ(effect.get_ints(kOfxPropVersion), (std::vector<int>{1, 2, 3, 45}));
   EXPECT_EQ(effect.get_string(kOfxImageEffectPluginPropGrouping), "Tests");
   // Written from the host description that the load action read.
-  EXPECT_EQ(effect.get_string(kOfxPropPluginDescription), "Exercises the support library in " +
-                                                              host_->options().name + " " +
-                                                              std::to_string(host_->options().version[0]));
+  EXPECT_EQ(effect.get_string(kOfxPropPluginDescription), "Exercises the support library in " + host_->options().name +
+                                                              " " + std::to_string(host_->options().version[0]));
   EXPECT_EQ(effect.get_strings(kOfxImageEffectPropSupportedContexts),
             (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
   EXPECT_EQ(effect.get_strings(kOfxImageEffectPropSupportedPixelDepths), (std::vector<std::string>{kOfxBitDepthFloat}));
@@ -119,13 +119,12 @@ TEST_F(ProbeThroughHost, DescribeDeclaresTheEffectItsClipsAndParametersOfEveryKi
     const char* name;
     const char* type;
   };
-  for (const Declared& d : {Declared{probe::kPage, kOfxParamTypePage}, Declared{probe::kGroup, kOfxParamTypeGroup},
-                            Declared{probe::kGain, kOfxParamTypeDouble}, Declared{probe::kCount, kOfxParamTypeInteger},
-                            Declared{probe::kFlag, kOfxParamTypeBoolean}, Declared{probe::kMode, kOfxParamTypeChoice},
-                            Declared{probe::kSpace, kOfxParamTypeStrChoice},
-                            Declared{probe::kPosition, kOfxParamTypeDouble2D},
-                            Declared{probe::kNote, kOfxParamTypeString},
-                            Declared{probe::kRaise, kOfxParamTypePushButton}}) {
+  for (const Declared& d :
+       {Declared{probe::kPage, kOfxParamTypePage}, Declared{probe::kGroup, kOfxParamTypeGroup},
+        Declared{probe::kGain, kOfxParamTypeDouble}, Declared{probe::kCount, kOfxParamTypeInteger},
+        Declared{probe::kFlag, kOfxParamTypeBoolean}, Declared{probe::kMode, kOfxParamTypeChoice},
+        Declared{probe::kSpace, kOfxParamTypeStrChoice}, Declared{probe::kPosition, kOfxParamTypeDouble2D},
+        Declared{probe::kNote, kOfxParamTypeString}, Declared{probe::kRaise, kOfxParamTypePushButton}}) {
     const auto* param = context.params().find(d.name);
     ASSERT_NE(param, nullptr) << d.name;
     EXPECT_EQ(param->type(), d.type) << d.name;
@@ -166,8 +165,9 @@ TEST_F(ProbeThroughHost, ButtonRebuildsOptionListsAndChangesFlags) {
   ASSERT_NE(probe, nullptr);
   ASSERT_FALSE(probe->set_param(probe::kGain, number(4), 10.0));
   ASSERT_FALSE(probe->press_button(probe::kRaise));
-  EXPECT_EQ(value(probe::kNote).text.substr(0, std::string("gain:user;count:plugin;raise:user;options:Zero,B,C;").size()),
-            "gain:user;count:plugin;raise:user;options:Zero,B,C;");
+  EXPECT_EQ(
+      value(probe::kNote).text.substr(0, std::string("gain:user;count:plugin;raise:user;options:Zero,B,C;").size()),
+      "gain:user;count:plugin;raise:user;options:Zero,B,C;");
   const auto& params = probe->effect().params();
   EXPECT_EQ(params.find(probe::kMode)->props().get_strings(kOfxParamPropChoiceOption),
             (std::vector<std::string>{"Zero", "B", "C"}));
@@ -257,11 +257,11 @@ TEST_F(ProbeThroughHost, ExceptionsFromEveryActionBecomeTheirStatus) {
     const char* name;
     OfxStatus status;
   };
-  const Kind kinds[] = {{"unsupported", kOfxStatErrUnsupported}, {"value", kOfxStatErrValue},
-                        {"memory", kOfxStatErrMemory},           {"bad_alloc", kOfxStatErrMemory},
-                        {"runtime", kOfxStatFailed},             {"other", kOfxStatFailed}};
-  const char* actions[] = {"load",         "describe",      "describeInContext", "createInstance", "render",
-                           "isIdentity",   "changedParam",  "beginSequence",     "interactCreate", "penDown"};
+  const Kind kinds[] = {
+      {"unsupported", kOfxStatErrUnsupported}, {"value", kOfxStatErrValue}, {"memory", kOfxStatErrMemory},
+      {"bad_alloc", kOfxStatErrMemory},        {"runtime", kOfxStatFailed}, {"other", kOfxStatFailed}};
+  const char* actions[] = {"load",       "describe",     "describeInContext", "createInstance", "render",
+                           "isIdentity", "changedParam", "beginSequence",     "interactCreate", "penDown"};
   for (const char* action : actions) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(std::string(action) + ":" + kind.name);

@@ -17,9 +17,12 @@ namespace {
 
 const char* reason_name(OFX::InstanceChangeReason reason) {
   switch (reason) {
-    case OFX::eChangeUserEdit: return "user";
-    case OFX::eChangePluginEdit: return "plugin";
-    case OFX::eChangeTime: return "time";
+    case OFX::eChangeUserEdit:
+      return "user";
+    case OFX::eChangePluginEdit:
+      return "plugin";
+    case OFX::eChangeTime:
+      return "time";
   }
   return "?";
 }
@@ -107,7 +110,8 @@ class ProbeEffect : public OFX::ImageEffect {
     fail_if_asked("changedParam");
     if (name == kNote) return;  // our own log entries
     note_->setValue(note_->getValue() + name + ":" + reason_name(args.reason) + ";");
-    if (name == kGain && args.reason == OFX::eChangeUserEdit) count_->setValue(int(gain_->getValueAtTime(args.time) * 10));
+    if (name == kGain && args.reason == OFX::eChangeUserEdit)
+      count_->setValue(int(gain_->getValueAtTime(args.time) * 10));
     if (name == kRaise) raise();
   }
 
