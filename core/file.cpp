@@ -1,15 +1,20 @@
 #include "core/file.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+
+#include "core/unique_fd.h"
 
 namespace velumbra {
 
@@ -98,6 +103,38 @@ bool copy_file(const char* from, const char* to) {
   if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
   out.flush();
   return !in.bad() && !out.fail();
+}
+
+Error write_atomically(const std::string& path, std::span<const uint8_t> bytes) {
+  std::string temporary = path + ".XXXXXX";
+  UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd)
+    return Error(CommonError::file_not_found,
+                 error_string("file %s could not be opened or found", path.c_str()));
+
+  auto fail = [&](const char* what) {
+    const int error_number = errno;
+    fd.reset();
+    ::unlink(temporary.c_str());
+    return Error(CommonError::parse_error, error_string("file %s could not be %s: %s", path.c_str(),
+                                                        what, std::strerror(error_number)));
+  };
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("written");
+    done += static_cast<size_t>(n);
+  }
+  // Without the flush a crash after the rename could leave an empty file in place of both.
+  if (::fsync(fd.get()) != 0) return fail("written");
+  if (!fd.close()) return fail("written");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replaced");
+  return Error();
+}
+
+Error write_atomically(const std::string& path, std::string_view text) {
+  return write_atomically(
+      path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace file

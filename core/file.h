@@ -1,7 +1,9 @@
 #pragma once
 // File-system checks, directory creation and path-name helpers.
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,12 @@ std::string deleting_extension(const std::string& path);
 // Copies the bytes of `from` over `to`; true when both streams are sound afterwards. Never
 // truncates `to` when `from` cannot be opened; an empty `from` gives an empty `to` and true.
 bool copy_file(const char* from, const char* to);
+// Writes `bytes` to a new private file (mode 0600) in the folder of `path`, flushes it to disk and
+// renames it over `path`, so that readers see the old file or the new one, never a half-written
+// one. Error 502 "file %s could not be opened or found" when no file can be made there; Error 504
+// with the path and the system's reason when writing or renaming fails. No temporary is left.
+Error write_atomically(const std::string& path, std::span<const uint8_t> bytes);
+Error write_atomically(const std::string& path, std::string_view text);
 }  // namespace file
 
 // Without leading and trailing blanks, tabs, line feeds, vertical tabs and carriage returns.

@@ -1,7 +1,6 @@
 #include "platform/preference_file.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -75,29 +74,6 @@ Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::strin
 nlohmann::json decode(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return nullptr;
   return nlohmann::json::from_msgpack(bytes, /*strict=*/true, /*allow_exceptions=*/true);
-}
-
-Error replace(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".XXXXXX";
-  UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));  // mode 0600
-  if (!fd) return open_error(path);
-
-  auto fail = [&](const char* what) {
-    const int error_number = errno;
-    fd.reset();
-    ::unlink(temp.c_str());
-    return io_error(what, path, error_number);
-  };
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("written");
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd.get()) != 0) return fail("written");
-  if (!fd.close()) return fail("written");
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replaced");
-  return Error();
 }
 
 }  // namespace velumbra::platform::preference

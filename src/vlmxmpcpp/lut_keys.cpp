@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/unique_fd.h"
+
 namespace velumbra::lut_keys {
 
 namespace {
@@ -69,17 +71,13 @@ std::optional<std::string> home_dir() {
 
 // The members of keys.json, or an empty object when there is no such file.
 Expected<nlohmann::json> read_keys_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  const int fd = file.get();
+  if (!file) {
     if (errno == ENOENT) return nlohmann::json::object();
     return std::unexpected(Error(CommonError::access_error,
                                  error_string("LUT key file %s could not be opened", path.c_str())));
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-
   struct stat info{};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
       (info.st_mode & 077) != 0) {
