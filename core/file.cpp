@@ -1,6 +1,7 @@
 #include "core/file.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include "core/unique_fd.h"
 
@@ -37,6 +39,56 @@ Error create_directories(const std::string& path) {
 
 FILE* fopen(const std::string& path, const std::string& mode) {
   return std::fopen(path.c_str(), mode.c_str());
+}
+
+namespace {
+
+std::string without_trailing_slashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool names_one_folder(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+}  // namespace
+
+UserAccount user_account() {
+  UserAccount account;
+  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  int status;
+  while ((status = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+    buffer.resize(buffer.size() * 2);
+  if (status != 0 || !found) return account;
+  account.login = entry.pw_name ? entry.pw_name : "";
+  // The full name is the first comma-separated field of the GECOS entry.
+  const std::string gecos = entry.pw_gecos ? entry.pw_gecos : "";
+  account.full_name = gecos.substr(0, gecos.find(','));
+  if (account.full_name.empty()) account.full_name = account.login;
+  account.home = entry.pw_dir ? entry.pw_dir : "";
+  return account;
+}
+
+Expected<std::string> user_storage_dir(const std::string& application_id) {
+  if (!names_one_folder(application_id))
+    return std::unexpected(Error(CommonError::access_error,
+                                 error_string("Application id \"%s\" cannot name a storage folder",
+                                              application_id.c_str())));
+  // A relative path would make the folder depend on the host's working folder; the XDG rules
+  // ignore such values.
+  if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && data_home[0] == '/')
+    return without_trailing_slashes(data_home) + "/" + application_id;
+  const char* variable = std::getenv("HOME");
+  const std::string home = variable && variable[0] == '/' ? variable : user_account().home;
+  if (home.empty() || home[0] != '/')
+    return std::unexpected(Error(CommonError::access_error,
+                                 error_string("The user's home folder is not known")));
+  return without_trailing_slashes(home) + "/.local/share/" + application_id;
 }
 
 }  // namespace platform

@@ -17,6 +17,19 @@ Error access(const std::string& path, int mode);
 // mkdir -p with mode 0700; failure is Error 505.
 Error create_directories(const std::string& path);
 FILE* fopen(const std::string& path, const std::string& mode);
+// The current user's entry of the password database; empty strings when it has none. The full
+// name is the first field of the GECOS entry, else the login.
+struct UserAccount {
+  std::string login;
+  std::string full_name;
+  std::string home;
+};
+UserAccount user_account();
+// The user storage folder of an application: "$XDG_DATA_HOME/<application_id>" when
+// XDG_DATA_HOME is an absolute path, else "<home>/.local/share/<application_id>" with $HOME when
+// it is absolute and the password database's home folder otherwise. Error 505 when the id is not
+// one plain folder name or no home folder is known. Creates nothing.
+Expected<std::string> user_storage_dir(const std::string& application_id);
 }  // namespace platform
 
 namespace file {
