@@ -41,7 +41,7 @@ class FileLock {
 Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::string& path);
 
 // The one MessagePack document of `bytes` (null for no bytes); throws nlohmann::json::exception
-// when the bytes are not exactly one valid document.
+// when the bytes are not exactly one valid document or nest deeper than any preference does.
 nlohmann::json decode(const std::vector<uint8_t>& bytes);
 
 }  // namespace velumbra::platform::preference
