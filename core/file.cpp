@@ -84,10 +84,10 @@ Expected<std::string> user_storage_dir(const std::string& application_id) {
   if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && data_home[0] == '/')
     return without_trailing_slashes(data_home) + "/" + application_id;
   const char* variable = std::getenv("HOME");
-  const std::string home = variable && variable[0] == '/' ? variable : user_account().home;
-  if (home.empty() || home[0] != '/')
-    return std::unexpected(Error(CommonError::access_error,
-                                 error_string("The user's home folder is not known")));
+  std::string home = variable && variable[0] == '/' ? variable : user_account().home;
+  // With no home folder known the folder lies below the root, where an ordinary user can create
+  // nothing: the store then fails on its first use, while the plug-in still loads and renders.
+  if (home.empty() || home[0] != '/') home.clear();
   return without_trailing_slashes(home) + "/.local/share/" + application_id;
 }
 

@@ -27,8 +27,8 @@ struct UserAccount {
 UserAccount user_account();
 // The user storage folder of an application: "$XDG_DATA_HOME/<application_id>" when
 // XDG_DATA_HOME is an absolute path, else "<home>/.local/share/<application_id>" with $HOME when
-// it is absolute and the password database's home folder otherwise. Error 505 when the id is not
-// one plain folder name or no home folder is known. Creates nothing.
+// it is absolute and the password database's home folder otherwise ("/.local/share/..." when no
+// home folder is known). Error 505 when the id is not one plain folder name. Creates nothing.
 Expected<std::string> user_storage_dir(const std::string& application_id);
 }  // namespace platform
 

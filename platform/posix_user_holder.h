@@ -17,8 +17,8 @@ namespace posix {
 class UserHolder {
  public:
   // `app_id` names the storage folder "$XDG_DATA_HOME/<app_id>" (default
-  // "~/.local/share/<app_id>"); it must be a single path component and a home folder must be
-  // known (std::invalid_argument otherwise). A non-empty `previous_app_id` carries the preference file of that folder over
+  // "~/.local/share/<app_id>"); it must be a single path component (std::invalid_argument
+  // otherwise). A non-empty `previous_app_id` carries the preference file of that folder over
   // when this one has none. A read-only holder never creates or writes anything.
   UserHolder(const std::string& app_id, const std::string& previous_app_id, bool read_only);
 

@@ -29,7 +29,7 @@ struct LutKeys {
 namespace lut_keys {
 
 // The user storage folder, the same as the preference store's (platform::user_storage_dir).
-// Error 505 for an application id that is not a plain folder name or when no home folder is known.
+// Error 505 for an application id that is not a plain folder name.
 Expected<std::string> storage_dir(const std::string& application_id);
 
 // Reads the three settings. Error 504 for a value that is not hex of the right length (naming
