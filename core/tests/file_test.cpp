@@ -167,7 +167,8 @@ TEST(WriteAtomically, ReplacesTheWholeFilePrivatelyAndLeavesNoTemporary) {
   const std::string data("bin\0ary", 7);
   ASSERT_FALSE(file::write_atomically(path, data));
   EXPECT_EQ(read_text(path), data);
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 
   const std::vector<uint8_t> bytes = {1, 2, 3};
   ASSERT_FALSE(file::write_atomically(path, bytes));
