@@ -145,11 +145,14 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   int gz = clamp(p.z, 0, gs.z - 1);
   float3 g = grain_area(grain, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), gz);
 
-  /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). */
+  /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). The three weights
+   * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
+   * midtones hold what lies between, so equal weights give the same grain at every tone. */
   float y = clamp(0.2126f * v.x + 0.7152f * v.y + 0.0722f * v.z, 0.0f, 1.0f);
-  float u = 1.0f - y;
-  float tone = grain_control(shadows) * u * u + grain_control(midtones) * 2.0f * y * u +
-               grain_control(highlights) * y * y;
+  float in_shadows = 1.0f - smoothstep(0.0f, 0.5f, y);
+  float in_highlights = smoothstep(0.5f, 1.0f, y);
+  float tone = grain_control(shadows) * in_shadows + grain_control(highlights) * in_highlights +
+               grain_control(midtones) * (1.0f - in_shadows - in_highlights);
   float k = GRAIN_STRENGTH * grain_control(amount) * tone;
   float3 m = 1.0f + clamp(k * g, -GRAIN_LIMIT, GRAIN_LIMIT);
   float3 out = v.xyz * m;
