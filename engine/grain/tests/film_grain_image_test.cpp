@@ -15,6 +15,7 @@
 #include "engine/grain/film_grain_kernel.h"
 #include "engine/grain/grain_random.h"
 #include "gpu/testing/gpu_test.h"
+#include "kernels/tests/image_reference.h"
 
 namespace velumbra {
 namespace {
@@ -322,6 +323,25 @@ TEST_F(FilmGrainImage, StaysFiniteForEveryFiniteInput) {
                                                          : "fast-blur softening");
     const auto out = render(state, size, size, texels);
     for (size_t i = 0; i < out.size(); ++i) ASSERT_TRUE(std::isfinite(out[i])) << "texel " << i / 4 << " = " << texels[i];
+  }
+}
+
+// In a chain the stage runs in place (source and destination one texture): the same seed gives
+// the same frame as a run into a separate destination, with either softening.
+TEST_F(FilmGrainImage, InPlaceGivesTheSameFrame) {
+  const auto image = testing::smooth_image(48, 32);
+  for (int blur_mode : {0, 1}) {
+    SCOPED_TRACE(blur_mode);
+    State state = grain_state(60, 96);
+    state.grain.blur_mode = blur_mode;
+    grain::reseed_random_engine(5);
+    const auto separate = render(state, 48, 32, image.texels);
+    grain::reseed_random_engine(5);
+    const auto texture = make_texture(48, 32, 1, image.texels);
+    FilmGrainKernel(queue(), state, nullptr, nullptr, true, kernel_library()).process(texture, texture);
+    const auto in_place = read(texture);
+    ASSERT_EQ(in_place.size(), separate.size());
+    for (size_t i = 0; i < separate.size(); ++i) ASSERT_NEAR(in_place[i], separate[i], 1e-5f * (1 + separate[i])) << i;
   }
 }
 

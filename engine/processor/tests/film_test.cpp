@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/grain/film_grain_kernel.h"
 #include "engine/look/gate_weave_kernel.h"
@@ -74,6 +75,18 @@ TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
   off.print.enabled = off.print.color_head.enabled = off.expand.enabled = false;
   EXPECT_TRUE(make_film(off)->base()->get_item_at(6).has_value());
   EXPECT_EQ(run(off, image.texels, 12, 8), image.texels);
+}
+
+// On the device: the shipped stages at their neutral defaults leave the frame as it was, and the
+// whole chain with every stage on runs in place to a finite frame.
+TEST(Film, RunsOnTheDevice) {
+  const auto image = testing::smooth_image(24, 16);
+  const auto neutral = run(State(), image.texels, 24, 16);
+  for (size_t i = 0; i < neutral.size(); ++i) ASSERT_NEAR(neutral[i], image.texels[i], 1e-4f * (1 + image.texels[i])) << i;
+
+  const auto looked = run(include_everything(), image.texels, 24, 16);
+  for (float v : looked) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_NE(looked, image.texels);
 }
 
 TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
