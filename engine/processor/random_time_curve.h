@@ -36,7 +36,11 @@ class RandomTimeCurveImpl final : public RandomTimeCurveProtocol {
  public:
   // Period and length below 1 count as 1, lengths above kMaxCurveLength as that.
   RandomTimeCurveImpl(float min, float max, float base, int period, int length, CurveSeedSource seed_source)
-      : min_(min), max_(max), base_(base), period_(std::max(period, 1)), length_(std::clamp(length, 1, kMaxCurveLength)),
+      : min_(min),
+        max_(max),
+        base_(base),
+        period_(std::max(period, 1)),
+        length_(std::clamp(length, 1, kMaxCurveLength)),
         seed_source_(std::move(seed_source)) {}
 
   float get_min() const override { return min_; }

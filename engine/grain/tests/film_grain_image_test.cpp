@@ -322,7 +322,9 @@ TEST_F(FilmGrainImage, StaysFiniteForEveryFiniteInput) {
                  : state.grain.blur_mode == 0            ? "optical-resolution softening"
                                                          : "fast-blur softening");
     const auto out = render(state, size, size, texels);
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_TRUE(std::isfinite(out[i])) << "texel " << i / 4 << " = " << texels[i];
+    for (size_t i = 0; i < out.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(out[i])) << "texel " << i / 4 << " = " << texels[i];
+    }
   }
 }
 

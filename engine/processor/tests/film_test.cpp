@@ -82,7 +82,9 @@ TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
 TEST(Film, RunsOnTheDevice) {
   const auto image = testing::smooth_image(24, 16);
   const auto neutral = run(State(), image.texels, 24, 16);
-  for (size_t i = 0; i < neutral.size(); ++i) ASSERT_NEAR(neutral[i], image.texels[i], 1e-4f * (1 + image.texels[i])) << i;
+  for (size_t i = 0; i < neutral.size(); ++i) {
+    ASSERT_NEAR(neutral[i], image.texels[i], 1e-4f * (1 + image.texels[i])) << i;
+  }
 
   const auto looked = run(include_everything(), image.texels, 24, 16);
   for (float v : looked) ASSERT_TRUE(std::isfinite(v));
