@@ -36,9 +36,10 @@ static inline uint grain_hash(uint x) {
   return x;
 }
 
-/* A 16-bit fraction in (0, 1) and a 10-bit weight in (-1, 1) with mean 0 and variance ~1/3. */
-static inline float grain_fraction(uint bits) { return ((float)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
-static inline float grain_weight(uint bits) { return ((float)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
+/* A 16-bit fraction in (0, 1) and a 10-bit weight in (-1, 1) with mean 0 and variance ~1/3 (through
+ * int: the device converts signed integers faster). */
+static inline float grain_fraction(uint bits) { return ((float)(int)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
+static inline float grain_weight(uint bits) { return ((float)(int)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
 
 /* The noise at point q, in units of the bump radius (one cell per radius). */
 static inline float3 grain_field(float2 q, uint seed) {
@@ -76,10 +77,11 @@ __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE gr
   float size = isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f;
   float clump = isfinite(cluster_size) ? clamp(cluster_size, 1.0f, 8.0f) : 1.0f;
   float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
-  float angle = isfinite(rotation) ? rotation : 0.0f;
+  float angle = isfinite(rotation) ? fmod(rotation, 6.2831853f) : 0.0f; /* the fast functions want a small angle */
   uint seed = grain_hash(as_uint(random));
 
-  float c = cos(angle), sn = sin(angle);
+  /* Only the pattern turns, the same for every texel: the fast sine and cosine serve. */
+  float c = native_cos(angle), sn = native_sin(angle);
   float2 xy = (float2)((float)p.x + 0.5f, (float)p.y + 0.5f);
   float2 turned = (float2)(c * xy.x - sn * xy.y, sn * xy.x + c * xy.y);
   float radius = GRAIN_RADIUS * size;
