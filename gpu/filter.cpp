@@ -108,11 +108,20 @@ void Filter::set_destination(const std::shared_ptr<TextureHolder>& destination) 
 }
 
 Filter& Filter::add(const std::shared_ptr<Kernel>& kernel, bool enable) {
+  // An item with neither a kernel nor a filter would be dereferenced by the next run.
+  if (!kernel) {
+    throw std::invalid_argument(
+        error_string("Filter %s: item %zu is an empty kernel", get_name().c_str(), impl_->items.size()));
+  }
   impl_->items.push_back(std::make_shared<impl::Item>(impl::Item{kernel, nullptr, enable, false}));
   return *this;
 }
 
 Filter& Filter::add(const std::shared_ptr<Filter>& filter, bool enable, bool emplace) {
+  if (!filter) {
+    throw std::invalid_argument(
+        error_string("Filter %s: item %zu is an empty filter", get_name().c_str(), impl_->items.size()));
+  }
   impl_->items.push_back(std::make_shared<impl::Item>(impl::Item{nullptr, filter, enable, emplace}));
   return *this;
 }

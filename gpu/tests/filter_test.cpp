@@ -127,6 +127,16 @@ TEST(Filter, WithoutSourceNothingRunsAndItemsNeedADestination) {
   EXPECT_TRUE(recorder.dispatches().empty());
 }
 
+TEST(Filter, EmptyItemsAreRefusedWhenAdded) {
+  Filter filter(queue(), make_texture(2, 2), make_texture(2, 2), true, kernel_library());
+  filter.add(pass(), true);
+  EXPECT_THROW(filter.add(std::shared_ptr<Kernel>(), true), std::invalid_argument);
+  EXPECT_THROW(filter.add(std::shared_ptr<Filter>(), true, false), std::invalid_argument);
+  DispatchRecorder recorder;
+  filter.process();
+  EXPECT_EQ(recorder.dispatches().size(), 1u) << "the chain keeps only its one real item";
+}
+
 TEST(Filter, FindsAndSwitchesItems) {
   auto a = pass(), b = pass(), absent = pass();
   auto sub = std::make_shared<Filter>(queue(), nullptr, nullptr, true, kernel_library());
