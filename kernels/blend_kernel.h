@@ -9,6 +9,7 @@
 
 #include "gpu/kernel.h"
 #include "kernels/kernels_abi.h"
+#include "kernels/mask_binding.h"
 #include "kernels/resample_kernel.h"
 
 namespace velumbra {
@@ -47,11 +48,10 @@ class BlendKernel : public Kernel {
 
  private:
   std::shared_ptr<TextureHolder> overlay_;
-  std::shared_ptr<TextureHolder> mask_;
+  MaskBinding mask_;
   float opacity_ = 0.0f;
   Mode mode_ = VLBR_BlendNormal;
   ResampleKernel::Mode interpolation_ = ResampleKernel::bilinear;
-  bool has_mask_ = false;
 };
 
 }  // namespace velumbra
