@@ -10,6 +10,12 @@ void make_gaussian_kernel(std::vector<float>& weights, size_t size, float sigma)
   weights.resize(size);
   if (size == 0) return;
   const auto centre = static_cast<long long>(std::floor(static_cast<float>(size) * 0.5f));
+  if (!(sigma > 0.0f)) {
+    // The limit of a narrowing Gaussian, where the centre tap would be 0 / 0: the unit tap.
+    std::fill(weights.begin(), weights.end(), 0.0f);
+    weights[centre] = 1.0f;
+    return;
+  }
   float sum = 0.0f;
   for (size_t i = 0; i < size; ++i) {
     const float x = static_cast<float>(static_cast<long long>(i) - centre) / sigma;

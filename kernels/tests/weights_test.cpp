@@ -23,6 +23,10 @@ TEST(GaussianKernel, TapsAreCentredAndNormalised) {
   make_gaussian_kernel(w, 0, 1.0f);
   EXPECT_TRUE(w.empty());
 
+  // No width at all: the unit tap, where exp(-0.5 (0 / 0)^2) would make every tap NaN.
+  make_gaussian_kernel(w, 3, 0.0f);
+  EXPECT_THAT(w, ElementsAre(0.0f, 1.0f, 0.0f));
+
   // An even size centres on index size / 2: the largest tap is there.
   make_gaussian_kernel(w, 4, 1.0f);
   EXPECT_EQ(std::max_element(w.begin(), w.end()) - w.begin(), 2);
