@@ -47,6 +47,14 @@ void CommandEncoder::set_arg(int index, size_t length, const void* value, const 
     throw std::runtime_error(error_string("Kernel %s: argument %d (%s, %zu bytes) cannot be set: %s",
                                           kernel_name_.c_str(), index, what, length, error_name(status)));
   }
+  if (static_cast<size_t>(index) < bound_.size()) bound_[index] = true;
+}
+
+int CommandEncoder::first_unbound() const {
+  for (size_t i = 0; i < bound_.size(); ++i) {
+    if (!bound_[i]) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 }  // namespace velumbra::opencl
