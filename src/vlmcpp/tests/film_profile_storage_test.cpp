@@ -97,7 +97,8 @@ TEST(FilmProfileStorage, AddReplacesOlderRevisionsOnlyWhenNeeded) {
   const Case cases[] = {
       {"older revision", 4, true, false, false, {{"1", "5", "51", "1"}}},
       {"same revision", 5, true, false, false, {{"1", "5", "51", "1"}}},
-      {"older revision forced", 4, true, true, false, {{"2", "4", "51", "1"}, {"1", "5", "51", "1"}}},
+      {"older revision forced", 4, true, true, false,
+       {{"2", "4", "51", "1"}, {"1", "5", "51", "1"}}},
       {"newer revision", 6, true, false, false, {{"2", "6", "51", "1"}}},
       {"stored in an older row format", 5, true, false, true, {{"2", "5", "51", "1"}}},
       {"published flag changed", 5, false, false, false, {{"2", "5", "51", "0"}}},

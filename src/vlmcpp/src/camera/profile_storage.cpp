@@ -82,8 +82,9 @@ void ProfileStorage::migrate_hashes() {
   }
 }
 
-bool ProfileStorage::usable(const ProfileInfo& profile) const {
-  if (profile.local_path.empty() || storage::is_inside_folder(luts_dir_, profile.local_path)) {
+bool ProfileStorage::usable(const storage::LutFolder& folder,
+                            const ProfileInfo& profile) const {
+  if (profile.local_path.empty() || folder.contains(profile.local_path)) {
     return true;
   }
   storage::log_error(kName, "profile " + profile.id + " of " + db_path_ +
@@ -99,6 +100,7 @@ std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... 
   try {
     auto db = storage::open_catalogue(db_path_, read_only_);
     if (!db) return records;
+    const storage::LutFolder folder(luts_dir_);
     SQLite::Statement query(*db, sql);
     SQLite::bind(query, values...);
     while (query.executeStep()) {
@@ -106,7 +108,7 @@ std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... 
       try {
         Record record(network::from_message_pack(storage::blob_of(query.getColumn(1))));
         if constexpr (std::is_same_v<Record, ProfileInfo>) {
-          if (!usable(record)) continue;
+          if (!usable(folder, record)) continue;
         }
         records.push_back(std::move(record));
       } catch (const std::exception& e) {
@@ -135,7 +137,7 @@ Expected<ProfileInfo> ProfileStorage::read_one(const char* not_found, const char
       SQLite::bind(query, values...);
       if (query.executeStep()) {
         ProfileInfo profile(network::from_message_pack(storage::blob_of(query.getColumn(0))));
-        if (usable(profile)) return profile;
+        if (usable(storage::LutFolder(luts_dir_), profile)) return profile;
       }
     }
     return std::unexpected(Error(CommonError::file_not_found, not_found));

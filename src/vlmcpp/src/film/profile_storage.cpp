@@ -82,8 +82,9 @@ ProfileStorage::ProfileStorage(const std::string& dir, bool read_only, ExpandRea
   check_profiles();
 }
 
-bool ProfileStorage::usable(const ProfileInfo& profile) const {
-  if (profile.local_path.empty() || storage::is_inside_folder(luts_dir_, profile.local_path)) {
+bool ProfileStorage::usable(const storage::LutFolder& folder,
+                            const ProfileInfo& profile) const {
+  if (profile.local_path.empty() || folder.contains(profile.local_path)) {
     return true;
   }
   storage::log_error(kName, "profile " + profile.id + " of " + db_path_ +
@@ -103,7 +104,7 @@ Expected<ProfileInfo> ProfileStorage::unsafe_get_by_hash(SQLite::Database& db, u
   if (!query.executeStep()) return std::unexpected(not_found());
   try {
     ProfileInfo profile(network::from_message_pack(storage::blob_of(query.getColumn(0))));
-    if (!usable(profile)) return std::unexpected(not_found());
+    if (!usable(storage::LutFolder(luts_dir_), profile)) return std::unexpected(not_found());
     return profile;
   } catch (const std::exception& e) {
     storage::log_exception(kName, e);
@@ -113,6 +114,7 @@ Expected<ProfileInfo> ProfileStorage::unsafe_get_by_hash(SQLite::Database& db, u
 
 std::vector<ProfileStorage::ListedRow> ProfileStorage::list_profiles(SQLite::Database& db) const {
   std::vector<ListedRow> rows;
+  const storage::LutFolder folder(luts_dir_);
   SQLite::Statement query(db, kListing);
   query.bind(1, video_only_ ? 1 : 0);
   while (query.executeStep()) {
@@ -129,7 +131,7 @@ std::vector<ProfileStorage::ListedRow> ProfileStorage::list_profiles(SQLite::Dat
                                     ") of " + db_path_ + ": " + e.what());
       continue;
     }
-    if (!usable(row.record)) continue;
+    if (!usable(folder, row.record)) continue;
     rows.push_back(std::move(row));
   }
   return rows;
@@ -349,8 +351,8 @@ Error ProfileStorage::set_for(int32_t instance_id, const ProfileInfo& profile) {
     SQLite::Statement remove(db, "DELETE FROM instance WHERE instance_id = ?");
     remove.bind(1, instance_id);
     remove.exec();
-    SQLite::Statement insert(db,
-                             "INSERT INTO instance (instance_id, updated_at, hash) VALUES (?, ?, ?)");
+    SQLite::Statement insert(
+        db, "INSERT INTO instance (instance_id, updated_at, hash) VALUES (?, ?, ?)");
     SQLite::bind(insert, instance_id, clock_seconds(), as_column(string_hash(profile.id)));
     insert.exec();
   });
