@@ -51,6 +51,19 @@ TEST(GaussianKernel, OneSidedKernelCarriesItsRemainingMass) {
   make_gaussian_kernel(k, 20.0f, 0.001f, 16);
   ASSERT_EQ(k.first.size(), 16u);
   EXPECT_NEAR(k.first[0], 1.0f / (20.0f * 2.5066283f), 1e-7f);
+
+  // Values whose reach is infinite, NaN or nothing keep the tap count bounded and the taps finite.
+  struct Case {
+    float sigma, accuracy;
+    size_t taps;
+  };
+  for (const Case& c : {Case{2.0f, 0.0f, 16}, Case{2.0f, 1.0f, 1}, Case{2.0f, 2.0f, 1}, Case{0.0f, 0.001f, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "sigma " << c.sigma << " accuracy " << c.accuracy);
+    make_gaussian_kernel(k, c.sigma, c.accuracy, 16);
+    EXPECT_EQ(k.first.size(), c.taps);
+    for (float v : k.first) EXPECT_TRUE(std::isfinite(v));
+    for (float v : k.second) EXPECT_TRUE(std::isfinite(v));
+  }
 }
 
 TEST(GaussianBoxes, WidthsAppendToTheList) {
