@@ -47,8 +47,10 @@ void BlendKernel::process() {
 }
 
 void BlendKernel::setup(CommandEncoder& encoder) {
-  encoder.set(overlay_ ? overlay_ : mask_.texture, 2);
-  encoder.set(mask_.present, 3);
+  // Nothing to blend: ones as the overlay, no mask and opacity 0 leave the source exactly as it is
+  // (the mask's or a stand-in's values never meet the 0, where 0 x inf would be NaN).
+  encoder.set(overlay_ ? overlay_ : texture::ones(get_command_queue()), 2);
+  encoder.set(overlay_ && mask_.present, 3);
   encoder.set(overlay_ ? opacity_ : 0.0f, 4);
   encoder.set(static_cast<int>(mode_), 5);
   encoder.set(static_cast<int>(interpolation_), 6);

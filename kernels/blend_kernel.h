@@ -42,8 +42,8 @@ class BlendKernel : public Kernel {
   using Kernel::process;
   // Binds the overlay (2), the mask-present flag (3), the opacity (4), the mode (5), the
   // interpolation (6) and the mask (7). Without an overlay every argument is still bound (the
-  // kernel library runs nothing with an argument unbound): the texture of ones as the overlay and
-  // opacity 0, so the pass copies its source.
+  // kernel library runs nothing with an argument unbound): the texture of ones as the overlay, no
+  // mask and opacity 0, so the pass copies its source.
   void setup(CommandEncoder& encoder) override;
 
  private:
