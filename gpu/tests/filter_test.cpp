@@ -114,6 +114,29 @@ TEST(Filter, SubFilterRunsInItsOwnMode) {
             (std::vector<std::string>{"k0: source -> destination", "k1: destination -> destination"}));
 }
 
+// An item that fails on the device, as a pass whose inner textures cannot be made does.
+class FailingKernel : public PassKernel {
+ public:
+  FailingKernel() : PassKernel(queue(), true, kernel_library()) {}
+  void process() override { throw texture::memory_exception("out of memory"); }
+};
+
+TEST(Filter, FailedEmplaceRunLeavesNoIntermediateThatIsItsDestination) {
+  auto source = make_texture(8, 8), old_destination = make_texture(8, 8), destination = make_texture(8, 8);
+  auto k0 = pass();
+  Filter filter(queue(), source, old_destination, true, kernel_library());
+  filter.add(k0, true).add(std::make_shared<FailingKernel>(), true);
+  EXPECT_THROW(filter.process(true), texture::memory_exception);
+
+  // The next run goes through intermediates of its own, never the failed run's destination.
+  filter.set_enable(1, false);
+  filter.set_destination(destination);
+  DispatchRecorder recorder;
+  filter.process(false);
+  EXPECT_EQ(routes(recorder, {source, destination}, {k0}),
+            (std::vector<std::string>{"k0: source -> ping", "copy: ping -> destination"}));
+}
+
 TEST(Filter, WithoutSourceNothingRunsAndItemsNeedADestination) {
   Filter filter(queue(), nullptr, make_texture(2, 2), true, kernel_library());
   filter.add(pass(), true);
