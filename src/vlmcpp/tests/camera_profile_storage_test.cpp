@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/string_hash.h"
 #include "src/vlmcpp/src/camera/profile_storage.h"
+#include "src/vlmcpp/src/film/profile_storage.h"
 #include "src/vlmcpp/testing/catalogue_fixture.h"
 
 namespace velumbra::platform::camera {
@@ -334,6 +336,35 @@ TEST(CameraProfileStorage, SchemaAsDeclared) {
                   {"idx_profile_id"},
                   {"idx_profiles_table_hash"},
                   {"idx_vendor_name"}}));
+}
+
+TEST(ProfileStorages, SchemaFailureIsLoggedAsSuch) {
+  struct Case {
+    const char* name;
+    std::string (CatalogueFixture::*db_path)() const;
+    void (*open_writable)(const CatalogueFixture&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"camera", &CatalogueFixture::camera_db_path,
+       [](const CatalogueFixture& f) { f.camera_storage(false); },
+       " **** camera::ProfileStorage sync schema error: "},
+      {"film", &CatalogueFixture::film_db_path,
+       [](const CatalogueFixture& f) { f.film_storage(false); },
+       " **** film::ProfileStorage sync schema error: "},
+  };
+  log::use_console = true;
+  for (const Case& c : cases) {
+    CatalogueFixture fixture;
+    // Written by some other program: a profiles table without the key column of ours.
+    CatalogueFixture::execute((fixture.*c.db_path)(), "CREATE TABLE profiles (caption TEXT)");
+    ::testing::internal::CaptureStderr();
+    c.open_writable(fixture);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ": " << log;
+    EXPECT_NE(log.find("lacks its key column"), std::string::npos) << c.name << ": " << log;
+  }
+  log::use_console = false;
 }
 
 }  // namespace

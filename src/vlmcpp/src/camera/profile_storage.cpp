@@ -60,7 +60,11 @@ void ProfileStorage::migrate_hashes() {
   std::lock_guard lock(mutex_);
   try {
     auto db = storage::open_catalogue(db_path_, false);
-    storage::synchronise_schema(*db, schema_tables(), schema_indices());
+    try {
+      storage::synchronise_schema(*db, schema_tables(), schema_indices());
+    } catch (const std::exception& e) {
+      storage::log_sync_error(kName, e);  // the migration below reports what is still wrong
+    }
     // Rows that a writer stored without their hash could not be found by id.
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement select(*db,

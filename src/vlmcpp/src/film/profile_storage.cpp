@@ -76,7 +76,7 @@ ProfileStorage::ProfileStorage(const std::string& dir, bool read_only, ExpandRea
     auto db = storage::open_catalogue(db_path_, false);
     storage::synchronise_schema(*db, schema_tables(), schema_indices());
   } catch (const std::exception& e) {
-    log::error(true, " **** film::ProfileStorage sync schema error: %s", e.what());
+    storage::log_sync_error(kName, e);
     return;
   }
   check_profiles();

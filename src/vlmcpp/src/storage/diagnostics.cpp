@@ -17,4 +17,8 @@ void log_unknown(const char* storage) {
   log::error(true, " **** %s Error: %s", storage, "unknown");
 }
 
+void log_sync_error(const char* storage, const std::exception& error) {
+  log::error(true, " **** %s sync schema error: %s", storage, error.what());
+}
+
 }  // namespace velumbra::platform::storage
