@@ -367,5 +367,44 @@ TEST(ProfileStorages, SchemaFailureIsLoggedAsSuch) {
   log::use_console = false;
 }
 
+template <typename Record>
+Error error_of(const Expected<Record>& result) {
+  return result ? Error() : result.error();
+}
+
+TEST(ProfileStorages, FailuresNameTheCatalogueFile) {
+  struct Case {
+    const char* name;
+    Error (*operation)(const CatalogueFixture&);
+  };
+  const Case cases[] = {
+      {"camera by id",
+       [](const CatalogueFixture& f) { return error_of(f.camera_storage()->get_by_id("a", -1)); }},
+      {"camera by format",
+       [](const CatalogueFixture& f) {
+         return error_of(f.camera_storage()->get_by_format_id("f", -1));
+       }},
+      {"film by id",
+       [](const CatalogueFixture& f) { return error_of(f.film_storage()->get_by_id("a", -1)); }},
+      {"film by index",
+       [](const CatalogueFixture& f) { return error_of(f.film_storage()->get_by_index(0, -1)); }},
+      {"film assignment",
+       [](const CatalogueFixture& f) { return error_of(f.film_storage()->get_for(1)); }},
+  };
+  for (const Case& c : cases) {
+    CatalogueFixture fixture;
+    // Files that exist but hold none of the tables: their readers fail in SQLite.
+    for (const std::string& db : {fixture.camera_db_path(), fixture.film_db_path()}) {
+      CatalogueFixture::execute(db, "CREATE TABLE unrelated (x INTEGER)");
+    }
+    const Error error = c.operation(fixture);
+    EXPECT_EQ(error.value(), 400) << c.name;
+    EXPECT_NE(error.message().find("no such table"), std::string::npos) << c.name;
+    const bool names_file = error.message().find(fixture.camera_db_path()) != std::string::npos ||
+                            error.message().find(fixture.film_db_path()) != std::string::npos;
+    EXPECT_TRUE(names_file) << c.name << ": " << error.message();
+  }
+}
+
 }  // namespace
 }  // namespace velumbra::platform::camera

@@ -284,6 +284,10 @@ TEST(FilmProfileStorage, CorruptBlobIsIsolatedToItsRow) {
     const auto corrupt = films->get_by_id("b", -1);
     ASSERT_FALSE(corrupt) << blob;
     EXPECT_EQ(corrupt.error().value(), 400) << blob;
+    EXPECT_NE(corrupt.error().message().find("film profile b: "), std::string::npos)
+        << corrupt.error().message();
+    EXPECT_NE(corrupt.error().message().find(fixture.film_db_path()), std::string::npos)
+        << corrupt.error().message();
     EXPECT_TRUE(films->get_by_id("c", -1)) << blob;
   }
 }

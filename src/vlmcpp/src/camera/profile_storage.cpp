@@ -63,7 +63,7 @@ void ProfileStorage::migrate_hashes() {
     try {
       storage::synchronise_schema(*db, schema_tables(), schema_indices());
     } catch (const std::exception& e) {
-      storage::log_sync_error(kName, e);  // the migration below reports what is still wrong
+      storage::log_sync_error(kName, e, db_path_);  // the migration below reports what is still wrong
     }
     // Rows that a writer stored without their hash could not be found by id.
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
@@ -121,7 +121,7 @@ std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... 
       }
     }
   } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
+    storage::log_error(kName, storage::failure_text(e, db_path_));
     records.clear();
   } catch (...) {
     storage::log_unknown(kName);
@@ -134,23 +134,20 @@ template <typename... Values>
 Expected<ProfileInfo> ProfileStorage::read_one(const char* not_found, const char* sql,
                                                const Values&... values) const {
   std::lock_guard lock(mutex_);
-  try {
-    auto db = storage::open_catalogue(db_path_, read_only_);
-    if (db) {
-      SQLite::Statement query(*db, sql);
-      SQLite::bind(query, values...);
-      if (query.executeStep()) {
-        ProfileInfo profile(network::from_message_pack(storage::blob_of(query.getColumn(0))));
-        if (usable(storage::LutFolder(luts_dir_), profile)) return profile;
-      }
-    }
-    return std::unexpected(Error(CommonError::file_not_found, not_found));
-  } catch (const std::exception& e) {
-    return std::unexpected(Error(CommonError::exception, e.what()));
-  } catch (...) {
-    storage::log_unknown(kName);
-    return std::unexpected(Error(CommonError::exception, "unknown"));
-  }
+  return storage::guarded(
+      kName, db_path_, storage::LogFailures::unknown_only, [&]() -> Expected<ProfileInfo> {
+        auto db = storage::open_catalogue(db_path_, read_only_);
+        if (db) {
+          SQLite::Statement query(*db, sql);
+          SQLite::bind(query, values...);
+          if (query.executeStep()) {
+            ProfileInfo profile(
+                network::from_message_pack(storage::blob_of(query.getColumn(0))));
+            if (usable(storage::LutFolder(luts_dir_), profile)) return profile;
+          }
+        }
+        return std::unexpected(Error(CommonError::file_not_found, not_found));
+      });
 }
 
 std::vector<Vendor> ProfileStorage::get_vendors() const {
@@ -234,18 +231,13 @@ namespace {
 // Runs one writer's statements as one transaction: on any failure nothing of it remains.
 template <typename Body>
 Error write_all(const std::string& db_path, Body&& body) {
-  try {
+  return storage::guarded(kName, db_path, storage::LogFailures::unknown_only, [&] {
     auto db = storage::open_catalogue(db_path, false);
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     body(*db);
     transaction.commit();
     return Error();
-  } catch (const std::exception& e) {
-    return Error(CommonError::exception, e.what());
-  } catch (...) {
-    storage::log_unknown(kName);
-    return Error(CommonError::exception, "unknown");
-  }
+  });
 }
 
 void insert_vendor(SQLite::Database& db, const VendorTable& row) {
