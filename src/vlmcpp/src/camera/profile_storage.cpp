@@ -86,17 +86,6 @@ void ProfileStorage::migrate_hashes() {
   }
 }
 
-bool ProfileStorage::usable(const storage::LutFolder& folder,
-                            const ProfileInfo& profile) const {
-  if (profile.local_path.empty() || folder.contains(profile.local_path)) {
-    return true;
-  }
-  storage::log_error(kName, "profile " + profile.id + " of " + db_path_ +
-                                " names a LUT container outside " + luts_dir_ + ": " +
-                                profile.local_path);
-  return false;
-}
-
 template <typename Record, typename... Values>
 std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... values) const {
   std::lock_guard lock(mutex_);
@@ -112,7 +101,7 @@ std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... 
       try {
         Record record(network::from_message_pack(storage::blob_of(query.getColumn(1))));
         if constexpr (std::is_same_v<Record, ProfileInfo>) {
-          if (!usable(folder, record)) continue;
+          if (!folder.admits(record, kName, db_path_)) continue;
         }
         records.push_back(std::move(record));
       } catch (const std::exception& e) {
@@ -143,7 +132,7 @@ Expected<ProfileInfo> ProfileStorage::read_one(const char* not_found, const char
           if (query.executeStep()) {
             ProfileInfo profile(
                 network::from_message_pack(storage::blob_of(query.getColumn(0))));
-            if (usable(storage::LutFolder(luts_dir_), profile)) return profile;
+            if (storage::LutFolder(luts_dir_).admits(profile, kName, db_path_)) return profile;
           }
         }
         return std::unexpected(Error(CommonError::file_not_found, not_found));

@@ -82,17 +82,6 @@ ProfileStorage::ProfileStorage(const std::string& dir, bool read_only, ExpandRea
   check_profiles();
 }
 
-bool ProfileStorage::usable(const storage::LutFolder& folder,
-                            const ProfileInfo& profile) const {
-  if (profile.local_path.empty() || folder.contains(profile.local_path)) {
-    return true;
-  }
-  storage::log_error(kName, "profile " + profile.id + " of " + db_path_ +
-                                " names a LUT container outside " + luts_dir_ + ": " +
-                                profile.local_path);
-  return false;
-}
-
 // 502 when no actual row matches or its container lies outside the LUT folder, 400 (logged) when
 // its blob does not decode. SQLite failures propagate.
 Expected<ProfileInfo> ProfileStorage::unsafe_get_by_hash(SQLite::Database& db, uint64_t hash,
@@ -104,7 +93,9 @@ Expected<ProfileInfo> ProfileStorage::unsafe_get_by_hash(SQLite::Database& db, u
   if (!query.executeStep()) return std::unexpected(not_found());
   try {
     ProfileInfo profile(network::from_message_pack(storage::blob_of(query.getColumn(1))));
-    if (!usable(storage::LutFolder(luts_dir_), profile)) return std::unexpected(not_found());
+    if (!storage::LutFolder(luts_dir_).admits(profile, kName, db_path_)) {
+      return std::unexpected(not_found());
+    }
     return profile;
   } catch (const std::exception& e) {
     const std::string text =
@@ -133,7 +124,7 @@ std::vector<ProfileStorage::ListedRow> ProfileStorage::list_profiles(SQLite::Dat
                                     ") of " + db_path_ + ": " + e.what());
       continue;
     }
-    if (!usable(folder, row.record)) continue;
+    if (!folder.admits(row.record, kName, db_path_)) continue;
     rows.push_back(std::move(row));
   }
   return rows;
