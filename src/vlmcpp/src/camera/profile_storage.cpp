@@ -60,10 +60,12 @@ void ProfileStorage::migrate_hashes() {
   std::lock_guard lock(mutex_);
   try {
     auto db = storage::open_catalogue(db_path_, false);
+    // A file the schema cannot be brought up to is still migrated as far as it goes; whatever
+    // is still wrong fails below and is logged there.
     try {
       storage::synchronise_schema(*db, schema_tables(), schema_indices());
     } catch (const std::exception& e) {
-      storage::log_sync_error(kName, e, db_path_);  // the migration below reports what is still wrong
+      storage::log_sync_error(kName, e, db_path_);
     }
     // Rows that a writer stored without their hash could not be found by id.
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);

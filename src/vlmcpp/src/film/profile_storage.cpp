@@ -98,8 +98,8 @@ Expected<ProfileInfo> ProfileStorage::unsafe_get_by_hash(SQLite::Database& db, u
     }
     return profile;
   } catch (const std::exception& e) {
-    const std::string text =
-        "film profile " + query.getColumn(0).getString() + ": " + storage::failure_text(e, db_path_);
+    const std::string text = "film profile " + query.getColumn(0).getString() + ": " +
+                             storage::failure_text(e, db_path_);
     storage::log_error(kName, text);
     return std::unexpected(Error(CommonError::exception, text));
   }
