@@ -60,8 +60,9 @@ void ProfileStorage::migrate_hashes() {
   std::lock_guard lock(mutex_);
   try {
     auto db = storage::open_catalogue(db_path_, false);
-    // A file the schema cannot be brought up to is still migrated as far as it goes; whatever
-    // is still wrong fails below and is logged there.
+    // Done by every writable storage, not once per process, so that a second storage directory's
+    // file gets its tables too. A file the schema cannot be brought up to is still migrated as
+    // far as it goes; whatever is still wrong fails below and is logged there.
     try {
       storage::synchronise_schema(*db, schema_tables(), schema_indices());
     } catch (const std::exception& e) {

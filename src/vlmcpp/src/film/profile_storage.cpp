@@ -72,6 +72,8 @@ ProfileStorage::ProfileStorage(const std::string& dir, bool read_only, ExpandRea
   }
   if (read_only_) return;
   std::lock_guard lock(mutex_);
+  // Every writable storage brings its own file up to the schema (cheap when it is already
+  // there): a once-per-process flag would leave a second storage directory's file without tables.
   try {
     auto db = storage::open_catalogue(db_path_, false);
     storage::synchronise_schema(*db, schema_tables(), schema_indices());
