@@ -391,18 +391,33 @@ TEST(ProfileStorages, FailuresNameTheCatalogueFile) {
       {"film assignment",
        [](const CatalogueFixture& f) { return error_of(f.film_storage()->get_for(1)); }},
   };
-  for (const Case& c : cases) {
-    CatalogueFixture fixture;
-    // Files that exist but hold none of the tables: their readers fail in SQLite.
-    for (const std::string& db : {fixture.camera_db_path(), fixture.film_db_path()}) {
-      CatalogueFixture::execute(db, "CREATE TABLE unrelated (x INTEGER)");
+  struct Damage {
+    const char* name;
+    void (*apply)(const std::string& db_path);
+    const char* failure;  // SQLite's own words
+  };
+  const Damage damages[] = {
+      {"file without the tables",
+       [](const std::string& db) {
+         CatalogueFixture::execute(db, "CREATE TABLE unrelated (x INTEGER)");
+       },
+       "no such table"},
+      // Stands in for a file the user may not look at: it is there, but is no empty catalogue.
+      {"file that cannot be looked at",
+       [](const std::string& db) { std::filesystem::create_symlink(db, db); },
+       "unable to open"},
+  };
+  for (const Damage& d : damages) {
+    for (const Case& c : cases) {
+      CatalogueFixture fixture;
+      for (const std::string& db : {fixture.camera_db_path(), fixture.film_db_path()}) d.apply(db);
+      const Error error = c.operation(fixture);
+      EXPECT_EQ(error.value(), 400) << d.name << ", " << c.name << ": " << error.message();
+      EXPECT_NE(error.message().find(d.failure), std::string::npos) << d.name << ", " << c.name;
+      const bool names_file = error.message().find(fixture.camera_db_path()) != std::string::npos ||
+                              error.message().find(fixture.film_db_path()) != std::string::npos;
+      EXPECT_TRUE(names_file) << d.name << ", " << c.name << ": " << error.message();
     }
-    const Error error = c.operation(fixture);
-    EXPECT_EQ(error.value(), 400) << c.name;
-    EXPECT_NE(error.message().find("no such table"), std::string::npos) << c.name;
-    const bool names_file = error.message().find(fixture.camera_db_path()) != std::string::npos ||
-                            error.message().find(fixture.film_db_path()) != std::string::npos;
-    EXPECT_TRUE(names_file) << c.name << ": " << error.message();
   }
 }
 

@@ -16,8 +16,9 @@ namespace velumbra::platform::storage {
 inline constexpr int kBusyTimeoutMs = 5000;
 
 // Read-only: opens an existing file read-only and never creates one; a missing file is an empty
-// catalogue (nullopt). Writable: opens the file read-write and creates it when missing (its
-// folder must exist). Raises SQLite::Exception when the file cannot be opened.
+// catalogue (nullopt), while one that cannot even be looked at is opened and fails. Writable:
+// opens the file read-write and creates it when missing (its folder must exist). Raises
+// SQLite::Exception when the file cannot be opened.
 std::optional<SQLite::Database> open_catalogue(const std::string& path, bool read_only);
 
 // The bytes of a BLOB column (empty for NULL), valid until the statement steps on.
