@@ -269,6 +269,8 @@ TEST(CameraProfileStorage, CorruptBlobIsIsolatedToItsRow) {
   const auto corrupt = cameras->get_by_id("arri-z", -1);
   ASSERT_FALSE(corrupt);
   EXPECT_EQ(corrupt.error().value(), 400);
+  EXPECT_NE(corrupt.error().message().find("camera profile arri-z: "), std::string::npos)
+      << corrupt.error().message();
   EXPECT_TRUE(cameras->get_by_id("arri-a", -1));
 }
 

@@ -13,7 +13,6 @@
 #include "core/string_hash.h"
 #include "src/vlmcpp/src/camera/profile_schema.h"
 #include "src/vlmcpp/src/camera/profile_tables.h"
-#include "src/vlmcpp/src/network/message_pack.h"
 #include "src/vlmcpp/src/storage/catalogue_file.h"
 #include "src/vlmcpp/src/storage/database_version.h"
 #include "src/vlmcpp/src/storage/diagnostics.h"
@@ -102,14 +101,14 @@ std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... 
     while (query.executeStep()) {
       // One bad row must not hide the others.
       try {
-        Record record(network::from_message_pack(storage::blob_of(query.getColumn(1))));
+        const std::string row = "row " + query.getColumn(0).getString();
+        Record record = storage::decode_row<Record>(query.getColumn(1), row);
         if constexpr (std::is_same_v<Record, ProfileInfo>) {
           if (!folder.admits(record, kName, db_path_)) continue;
         }
         records.push_back(std::move(record));
       } catch (const std::exception& e) {
-        storage::log_error(kName, "skipped row " + query.getColumn(0).getString() + " of " +
-                                      db_path_ + ": " + e.what());
+        storage::log_error(kName, "skipped " + storage::failure_text(e, db_path_));
       }
     }
   } catch (const std::exception& e) {
@@ -133,8 +132,8 @@ Expected<ProfileInfo> ProfileStorage::read_one(const char* not_found, const char
           SQLite::Statement query(*db, sql);
           SQLite::bind(query, values...);
           if (query.executeStep()) {
-            ProfileInfo profile(
-                network::from_message_pack(storage::blob_of(query.getColumn(0))));
+            ProfileInfo profile = storage::decode_row<ProfileInfo>(
+                query.getColumn(1), "camera profile " + query.getColumn(0).getString());
             if (storage::LutFolder(luts_dir_).admits(profile, kName, db_path_)) return profile;
           }
         }
@@ -174,7 +173,7 @@ std::vector<ProfileInfo> ProfileStorage::get_list(const std::string& vendor_id,
 
 Expected<ProfileInfo> ProfileStorage::get_by_hash(uint64_t hash, int min_db_version) const {
   return read_one(kNotFound,
-                  "SELECT data FROM profiles WHERE hash = ? AND is_published = 1 AND "
+                  "SELECT id, data FROM profiles WHERE hash = ? AND is_published = 1 AND "
                   "db_version >= ? LIMIT 1",
                   column_hash(hash), min_db_version);
 }
@@ -186,7 +185,7 @@ Expected<ProfileInfo> ProfileStorage::get_by_id(const std::string& id, int min_d
 Expected<ProfileInfo> ProfileStorage::get_by_format_id(const std::string& format_id,
                                                        int min_db_version) const {
   return read_one(kFormatNotFound,
-                  "SELECT data FROM profiles WHERE format_id = ? AND is_published = 1 AND "
+                  "SELECT id, data FROM profiles WHERE format_id = ? AND is_published = 1 AND "
                   "db_version >= ? LIMIT 1",
                   format_id, min_db_version);
 }

@@ -94,14 +94,14 @@ Expected<ProfileInfo> ProfileStorage::unsafe_get_by_hash(SQLite::Database& db, u
   SQLite::bind(query, as_column(hash), min_db_version);
   if (!query.executeStep()) return std::unexpected(not_found());
   try {
-    ProfileInfo profile(network::from_message_pack(storage::blob_of(query.getColumn(1))));
+    const ProfileInfo profile = storage::decode_row<ProfileInfo>(
+        query.getColumn(1), "film profile " + query.getColumn(0).getString());
     if (!storage::LutFolder(luts_dir_).admits(profile, kName, db_path_)) {
       return std::unexpected(not_found());
     }
     return profile;
   } catch (const std::exception& e) {
-    const std::string text = "film profile " + query.getColumn(0).getString() + ": " +
-                             storage::failure_text(e, db_path_);
+    const std::string text = storage::failure_text(e, db_path_);
     storage::log_error(kName, text);
     return std::unexpected(Error(CommonError::exception, text));
   }
@@ -120,10 +120,9 @@ std::vector<ProfileStorage::ListedRow> ProfileStorage::list_profiles(SQLite::Dat
     row.db_version = query.getColumn(3).getInt();
     // A row that cannot be shown is left out of the list, so positions stay consistent.
     try {
-      row.record = ProfileInfo(network::from_message_pack(storage::blob_of(query.getColumn(4))));
+      row.record = storage::decode_row<ProfileInfo>(query.getColumn(4), "film profile " + row.id);
     } catch (const std::exception& e) {
-      storage::log_error(kName, "skipped row " + std::to_string(row.index) + " (" + row.id +
-                                    ") of " + db_path_ + ": " + e.what());
+      storage::log_error(kName, "skipped " + storage::failure_text(e, db_path_));
       continue;
     }
     if (!folder.admits(row.record, kName, db_path_)) continue;

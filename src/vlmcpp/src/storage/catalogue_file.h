@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+
+#include "src/vlmcpp/src/network/message_pack.h"
 
 namespace velumbra::platform::storage {
 
@@ -26,6 +29,17 @@ inline std::span<const uint8_t> blob_of(const SQLite::Column& column) {
   const auto* bytes = static_cast<const uint8_t*>(column.getBlob());
   return bytes ? std::span<const uint8_t>(bytes, static_cast<size_t>(column.getBytes()))
                : std::span<const uint8_t>();
+}
+
+// Builds a row's record from its MessagePack blob. A blob that does not decode, or that makes no
+// such record, raises std::runtime_error whose text names `row` before the reader's own words.
+template <typename Record>
+Record decode_row(const SQLite::Column& blob, const std::string& row) {
+  try {
+    return Record(network::from_message_pack(blob_of(blob)));
+  } catch (const std::exception& e) {
+    throw std::runtime_error(row + ": " + e.what());
+  }
 }
 
 // Groups statements inside an enclosing transaction: a failure rolls back this group alone and
