@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <unordered_map>
 #include <utility>
 
 #include <SQLiteCpp/Statement.h>
@@ -151,25 +152,35 @@ void ProfileStorage::check_profiles() {
     }
     if (rows.empty()) return;
 
-    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-    SQLite::Statement mark(*db, "UPDATE profiles SET is_actual = ? WHERE \"index\" = ?");
-    for (const auto& [index, hash] : rows) {
+    // A profile is judged once, on its actual row of highest revision as the check found it, and
+    // every row of it takes that verdict: the outcome does not depend on the order of the rows.
+    // Records without expand settings take them from the container and are stored again.
+    const auto judge = [&](uint64_t hash) {
       Expected<ProfileInfo> record = unsafe_get_by_hash(*db, hash, -1);
       const bool actual = record && !platform::access(record->local_path, R_OK);
-      SQLite::bind(mark, actual ? 1 : 0, index);
-      mark.exec();
-      mark.reset();
-      if (!actual || record->expand_mode >= 0) continue;
+      if (!actual || record->expand_mode >= 0) return actual;
       std::optional<ExpandAttributes> attributes;
       try {
         attributes = expand_reader_(record->local_path);
       } catch (const std::exception& e) {
         storage::log_error(kName, "LUT container " + record->local_path + ": " + e.what());
       }
-      if (!attributes) continue;
-      record->expand_mode = attributes->mode;
-      record->expand_impact = attributes->impact;
-      unsafe_add(*db, *record, true);  // a failure leaves this profile's rows as they were
+      if (attributes) {
+        record->expand_mode = attributes->mode;
+        record->expand_impact = attributes->impact;
+        unsafe_add(*db, *record, true);  // a failure leaves this profile's rows as they were
+      }
+      return actual;
+    };
+    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement mark(*db, "UPDATE profiles SET is_actual = ? WHERE \"index\" = ?");
+    std::unordered_map<uint64_t, bool> verdicts;
+    for (const auto& [index, hash] : rows) {
+      auto [verdict, first] = verdicts.try_emplace(hash, false);
+      if (first) verdict->second = judge(hash);
+      SQLite::bind(mark, verdict->second ? 1 : 0, index);
+      mark.exec();
+      mark.reset();
     }
     transaction.commit();
   } catch (const std::exception& e) {
