@@ -1,0 +1,56 @@
+#pragma once
+/* Colour helpers shared by the film-look kernels (OpenCL C). Frames are scene-referred linear RGB:
+ * values above 1 are light, not overflow, and negative values (out-of-gamut colours) are kept.
+ * Nothing here clamps light (the only limits sit at +-2^64 and at the float range), and every
+ * function gives finite results for finite input. */
+
+#include "gpu/cl/sampling.h"
+
+/* Rec.709 luminance weights: the film-look passes work on the frame in its working space, whose
+ * primaries are those of Rec.709 unless the input stage says otherwise; the weights only set what
+ * counts as neutral brightness. */
+#define VLBR_LUMA_WEIGHTS ((float3)(0.2126f, 0.7152f, 0.0722f))
+
+static inline float vlbr_luminance(float3 rgb) { return dot(rgb, VLBR_LUMA_WEIGHTS); }
+
+/* Scene values are taken no further than +-2^64 (far beyond any light a frame holds) by the
+ * kernels that change them, so no intermediate of a look overflows; what a control still pushes
+ * past the float range ends at +-FLT_MAX, never at an infinity. Neutral controls skip both. */
+#define VLBR_SCENE_LIMIT 0x1.0p64f
+
+static inline float3 vlbr_scene_in(float3 v) { return fmin(fmax(v, (float3)(-VLBR_SCENE_LIMIT)), (float3)(VLBR_SCENE_LIMIT)); }
+static inline float4 vlbr_scene_in4(float4 v) { return fmin(fmax(v, (float4)(-VLBR_SCENE_LIMIT)), (float4)(VLBR_SCENE_LIMIT)); }
+/* The last guard of a step: infinities end at +-FLT_MAX, and a NaN (which no step should make
+ * from finite input) at 0 rather than at an arbitrary sign. */
+static inline float3 vlbr_finite(float3 v) {
+  v = select(v, (float3)(0.0f), isnan(v));
+  return fmin(fmax(v, (float3)(-FLT_MAX)), (float3)(FLT_MAX));
+}
+
+/* Mid grey: the pivot of the density-space operations, so that they keep a grey card's exposure. */
+#define VLBR_MID_GREY 0.18f
+
+/* The floor of the density-space operations: log2 of the value is taken at or above it, and
+ * below it (down to zero and through negative values) the operation continues as the linear gain
+ * it has at the floor. This keeps shadows, noise and out-of-gamut values finite and monotonic
+ * instead of running off to infinite density. 2^-12 is 9.5 stops below mid grey, a density of
+ * 3.6 below white: near the deepest black a print holds. */
+#define VLBR_DENSITY_FLOOR (1.0f / 4096.0f)
+
+/* log2 of a value, taken no lower than the density floor. */
+static inline float3 vlbr_log2_floor(float3 v) { return log2(fmax(v, (float3)(VLBR_DENSITY_FLOOR))); }
+
+/* Applies a curve given in log2 space: v -> exp2(curve(log2 v)) above the floor, where `log_in`
+ * is vlbr_log2_floor(v) and `log_out` the curve's value there; below the floor v is scaled by the
+ * floor's gain, so the curve continues linearly through 0 into negative values. */
+static inline float3 vlbr_apply_log_curve(float3 v, float3 log_in, float3 log_out) {
+  return vlbr_finite(v * exp2(log_out - log_in));
+}
+
+/* The source texel for destination texel (x, y, z): the same texel between textures of one size
+ * (which is what running in place needs), the nearest centre-aligned one otherwise. */
+static inline float4 vlbr_source_texel(VLBR_TEXTURE_RO source, int4 d, int x, int y, int z) {
+  int4 s = vlbr_size(source);
+  return s.x == d.x && s.y == d.y && s.z == d.z ? vlbr_read(source, x, y, z)
+                                                : vlbr_nearest(source, vlbr_centre(d, x, y, z));
+}
