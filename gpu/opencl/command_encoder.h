@@ -31,7 +31,8 @@ class CommandEncoder final : public velumbra::CommandEncoder {
   int first_unbound() const;
 
  private:
-  void set_arg(int index, size_t length, const void* value, const char* what);
+  // `handle`: the value is a texture's or buffer's cl_mem, for a pointer parameter only.
+  void set_arg(int index, size_t length, const void* value, const char* what, bool handle);
 
   cl_kernel kernel_;
   const std::string& kernel_name_;
