@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "src/vlmcpp/src/storage/diagnostics.h"
+
 namespace velumbra::platform::storage {
 
 namespace fs = std::filesystem;
 
-LutFolder::LutFolder(const std::string& folder) {
+LutFolder::LutFolder(const std::string& folder) : folder_(folder) {
   std::error_code error;
   root_ = fs::weakly_canonical(fs::path(folder), error);
   resolved_ = !error && !root_.empty();
@@ -24,6 +26,14 @@ bool LutFolder::contains(const std::string& path) const {
   const auto [root_stop, path_stop] =
       std::mismatch(root_.begin(), root_.end(), resolved.begin(), resolved.end());
   return root_stop == root_.end() && path_stop != resolved.end();
+}
+
+bool LutFolder::admits(const network::ProfileInfoProtocol& profile, const char* storage,
+                       const std::string& db_path) const {
+  if (profile.local_path.empty() || contains(profile.local_path)) return true;
+  log_error(storage, "profile " + profile.id + " of " + db_path +
+                         " names a LUT container outside " + folder_ + ": " + profile.local_path);
+  return false;
 }
 
 }  // namespace velumbra::platform::storage

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "src/vlmcpp/src/network/profile_info_protocol.h"
+
 namespace velumbra::platform::storage {
 
 class LutFolder {
@@ -16,7 +18,13 @@ class LutFolder {
   // True when `path` is absolute, names a file and, resolved the same way, lies below the folder.
   bool contains(const std::string& path) const;
 
+  // Whether a profile of the catalogue at `db_path` may be offered: it names no container yet, or
+  // one inside the folder. A container elsewhere is logged for `storage` and refused.
+  bool admits(const network::ProfileInfoProtocol& profile, const char* storage,
+              const std::string& db_path) const;
+
  private:
+  std::string folder_;
   std::filesystem::path root_;
   bool resolved_ = false;
 };
