@@ -5,7 +5,7 @@
 // (Vignette.position.in_progress) or the mask view is on, it shows a fixed strong vignette so the
 // shape stays visible whatever the user's exposure and opacity.
 //
-// Arguments from index 2: centre (float2, 0 to 1 across the frame from the first texel), inner and
+// Arguments from index 2: centre (float2, 0 to 1 across the frame from edge to edge), inner and
 // outer edge of the gradient (in half-diagonals of the frame from the centre), exposure (stops),
 // ratio (−1 taller to 1 wider, 0 round), opacity.
 

@@ -9,8 +9,8 @@
  * so a feature moves by t, turns by `angle` radians about the centre (from +x towards +y, in
  * square pixels) and, for a scale below 1, grows about the centre (zooming in hides the edges the
  * move uncovers). The source is sampled with Catmull-Rom, which keeps the frame sharp at the
- * sub-pixel offsets of a weave and gives each texel back exactly when nothing moves; beyond the
- * edges the border texels repeat. Alpha moves with the colour. Sample positions are held within
+ * sub-pixel offsets of a weave and gives each texel back exactly when nothing moves, held within
+ * the four texels around the sample; beyond the edges the border texels repeat. Alpha moves with the colour. Sample positions are held within
  * two texels of the frame (all border beyond) and texels within +-2^64, so no move, however
  * wild, reaches an undefined conversion or an infinity. */
 
@@ -38,7 +38,20 @@ static inline float4 vlbr_weave_sample(VLBR_TEXTURE_RO t, float2 q, int z) {
     }
     sum += wys[j] * row;
   }
-  return sum;
+  /* Catmull-Rom's negative lobes ring at hard edges, and in scene light an edge can be a sun at
+   * 100 on a sky at 0.2: its neighbours would get rings of negative light (-6) that move with the
+   * weave from frame to frame. Holding the result within the four texels around the sample (those
+   * a bilinear filter reads) keeps ramps and smooth detail as Catmull-Rom makes them and never
+   * makes a value beyond those of the texels the sample lies between. */
+  float4 lowest = vlbr_scene_in4(vlbr_fetch(t, x0 + 1, y0 + 1, z)), highest = lowest;
+  for (int j = 1; j <= 2; ++j) {
+    for (int i = 1; i <= 2; ++i) {
+      float4 v = vlbr_scene_in4(vlbr_fetch(t, x0 + i, y0 + j, z));
+      lowest = fmin(lowest, v);
+      highest = fmax(highest, v);
+    }
+  }
+  return fmin(fmax(sum, lowest), highest);
 }
 
 __kernel void kernel_gate_weave(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, float scale, float translate_x,

@@ -1,7 +1,7 @@
 #include "engine/look/cl/look_colour.h"
 
-/* Vignette: an exposure falloff around `centre` (0 to 1 across the frame from the first texel).
- * A texel's distance r from the centre is measured in square pixels, in units of half the
+/* Vignette: an exposure falloff around `centre` (0 to 1 across the frame from edge to edge, so
+ * 0.5 is the frame's centre whether its size is odd or even). A texel's distance r from the centre is measured in square pixels, in units of half the
  * frame's diagonal (so a centred round vignette reaches 1 at the corners), with the horizontal
  * axis stretched by 2^ratio and the vertical one by 2^-ratio (ratio -1 to 1: taller to wider).
  * The strength rises smoothly from 0 at r = inner to 1 at r = outer (a hard edge when they

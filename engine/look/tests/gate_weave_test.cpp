@@ -48,11 +48,16 @@ TEST(GateWeave, WholePixelTranslationMovesTheFrameExactly) {
 }
 
 TEST(GateWeave, SubPixelTranslationMovesTheCentroid) {
-  // One bright texel on black; a weave of a fraction of a pixel must move its light by exactly
-  // that fraction without losing any (Catmull-Rom sums to 1 and is symmetric).
-  constexpr int w = 16, h = 1;
+  // A soft spot of light on black; a weave of a fraction of a pixel must move its light by exactly
+  // that fraction without losing any (Catmull-Rom sums to 1, is symmetric and keeps ramps).
+  constexpr int w = 64, h = 1;
   std::vector<float> in(4 * w, 0.0f);
-  in[4 * 7] = in[4 * 7 + 1] = in[4 * 7 + 2] = 1.0f;
+  double total = 0;
+  for (int x = 0; x < w; ++x) {
+    const float v = float(std::exp(-(x - 31) * (x - 31) / 18.0));
+    in[4 * x] = in[4 * x + 1] = in[4 * x + 2] = v;
+    total += v;
+  }
   for (float shift : {0.5f, 0.25f, -0.3f}) {
     const std::vector<float> out = render<GateWeaveKernel>(weave(1, shift / w, 0, 0), in, w, h);
     double light = 0, moment = 0;
@@ -60,8 +65,34 @@ TEST(GateWeave, SubPixelTranslationMovesTheCentroid) {
       light += out[4 * x];
       moment += x * out[4 * x];
     }
-    EXPECT_NEAR(light, 1.0, 1e-6) << shift;
-    EXPECT_NEAR(moment / light, 7 + shift, 1e-5) << shift;
+    EXPECT_NEAR(light, total, 1e-6) << shift;
+    EXPECT_NEAR(moment / light, 31 + shift, 1e-5) << shift;
+  }
+}
+
+TEST(GateWeave, HighlightsMoveWithoutRinging) {
+  // A sun far above its sky, moved half a pixel: the two texels it now straddles share it as
+  // Catmull-Rom does, and no texel beside it goes below the sky (unheld, the filter's negative
+  // lobes give -6 there, a dark ring that follows the weave).
+  constexpr int w = 16, h = 3;
+  constexpr float sky = 0.2f, sun = 100.0f;
+  std::vector<float> in;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float v = x == 7 && y == 1 ? sun : sky;
+      in.insert(in.end(), {v, v, v, 1});
+    }
+  const double shared = 0.5625 * (sun + sky) - 0.125 * sky;  // Catmull-Rom half way: -1/16, 9/16, 9/16, -1/16
+  const std::vector<float> out = render<GateWeaveKernel>(weave(1, 0.5f / w, 0, 0), in, w, h);
+  for (int x = 0; x < w; ++x) {
+    const double expected = x == 7 || x == 8 ? shared : sky;
+    EXPECT_NEAR(out[4 * (w + x)], expected, 1e-4 * expected) << x;
+  }
+  // A real weave (sub-pixel offset, a small turn and the zoom that hides the edges) stays within
+  // the frame's own range everywhere.
+  for (float v : render<GateWeaveKernel>(weave(0.984f, 0.37f / w, -0.21f / h, 0.01f), in, w, h, true)) {
+    EXPECT_GE(v, sky);
+    EXPECT_LE(v, sun);
   }
 }
 

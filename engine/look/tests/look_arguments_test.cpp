@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,17 +47,23 @@ Dispatch run(const State& state, const std::shared_ptr<TextureHolder>& source,
 
 class LookArguments : public ::testing::Test {
  protected:
+  // A dispatch of `function` over the destination's size with the source at 0, the destination
+  // at 1 and exactly the table's bytes from 2 on.
+  void expect_pass(const Dispatch& d, const std::string& function, const Table& table) const {
+    EXPECT_EQ(d.function, function);
+    EXPECT_EQ(d.grid, (CommandEncoder::Size{5, 3, 1}));
+    expect_arguments(d, source, destination, table);
+  }
+
   std::shared_ptr<TextureHolder> source = make_texture(6, 4);
   std::shared_ptr<TextureHolder> destination = make_texture(5, 3);
 };
 
 TEST_F(LookArguments, FilmPrintAtDefaultsAndAtAnEditedState) {
   Dispatch d = run<FilmPrintKernel>(State{}, source, destination);
-  EXPECT_EQ(d.function, "kernel_film_print");
-  EXPECT_EQ(d.grid, (CommandEncoder::Size{5, 3, 1}));
-  expect_arguments(d, source, destination,
-                   {{2, bytes_of(0.0f)}, {3, Bytes{0}}, {4, bytes_of(0.0f)}, {5, bytes_of(4.0f)},
-                    {6, bytes_of(0.0f)}, {7, bytes_of(int32_t{200})}});
+  expect_pass(d, "kernel_film_print",
+              {{2, bytes_of(0.0f)}, {3, Bytes{0}}, {4, bytes_of(0.0f)}, {5, bytes_of(4.0f)},
+               {6, bytes_of(0.0f)}, {7, bytes_of(int32_t{200})}});
 
   State state;
   state.print.exposure = 1.5f;
@@ -73,11 +80,9 @@ TEST_F(LookArguments, FilmPrintAtDefaultsAndAtAnEditedState) {
 
 TEST_F(LookArguments, ColorHeadAtDefaultsAndAtAnEditedState) {
   Dispatch d = run<ColorHeadKernel>(State{}, source, destination);
-  EXPECT_EQ(d.function, "kernel_color_head");
-  EXPECT_EQ(d.grid, (CommandEncoder::Size{5, 3, 1}));
-  expect_arguments(d, source, destination,
-                   {{2, bytes_of(0.0f)}, {3, bytes_of(0.0f)}, {4, bytes_of(0.0f)}, {5, bytes_of(1.0f)},
-                    {6, bytes_of(1.0f)}, {7, bytes_of(1.0f)}, {8, bytes_of(int32_t{0})}});
+  expect_pass(d, "kernel_color_head",
+              {{2, bytes_of(0.0f)}, {3, bytes_of(0.0f)}, {4, bytes_of(0.0f)}, {5, bytes_of(1.0f)},
+               {6, bytes_of(1.0f)}, {7, bytes_of(1.0f)}, {8, bytes_of(int32_t{0})}});
 
   State state;
   State::ColorHead& head = state.print.color_head;
@@ -100,9 +105,7 @@ TEST_F(LookArguments, ColorHeadAtDefaultsAndAtAnEditedState) {
 
 TEST_F(LookArguments, SaturationHandsAConstantZeroBeforeTheSaturation) {
   Dispatch d = run<FilmSaturationKernel>(State{}, source, destination);
-  EXPECT_EQ(d.function, "kernel_film_saturation");
-  EXPECT_EQ(d.grid, (CommandEncoder::Size{5, 3, 1}));
-  expect_arguments(d, source, destination, {{2, bytes_of(0.0f)}, {3, bytes_of(1.0f)}});
+  expect_pass(d, "kernel_film_saturation", {{2, bytes_of(0.0f)}, {3, bytes_of(1.0f)}});
 
   State state;
   state.print.saturation.value = 30;
@@ -112,10 +115,8 @@ TEST_F(LookArguments, SaturationHandsAConstantZeroBeforeTheSaturation) {
 
 TEST_F(LookArguments, ExpandHandsPointsInHundredthsIgnoringTheirRanges) {
   Dispatch d = run<FilmExpandKernel>(State{}, source, destination);
-  EXPECT_EQ(d.function, "kernel_film_expand");
-  EXPECT_EQ(d.grid, (CommandEncoder::Size{5, 3, 1}));
-  expect_arguments(d, source, destination,
-                   {{2, bytes_of(0.0f)}, {3, bytes_of(1.0f)}, {4, bytes_of(1.0f)}, {5, bytes_of(int32_t{0})}});
+  expect_pass(d, "kernel_film_expand",
+              {{2, bytes_of(0.0f)}, {3, bytes_of(1.0f)}, {4, bytes_of(1.0f)}, {5, bytes_of(int32_t{0})}});
 
   State state;
   state.expand.blacks = {12, 500, -500};  // min and max play no part
@@ -148,10 +149,8 @@ Table vignette_table(float cx, float cy, float inner, float outer, float exposur
 
 TEST_F(LookArguments, VignetteAtDefaultsAndAtAnEditedState) {
   Dispatch d = run<VignetteKernel>(State{}, source, destination);
-  EXPECT_EQ(d.function, "kernel_vignette");
-  EXPECT_EQ(d.grid, (CommandEncoder::Size{5, 3, 1}));
   EXPECT_EQ(d.bytes(2).size(), 8u);
-  expect_arguments(d, source, destination, vignette_table(0.5f, 0.5f, -0.5f, 1.5f, -0.25f, 0.0f, 1.0f));
+  expect_pass(d, "kernel_vignette", vignette_table(0.5f, 0.5f, -0.5f, 1.5f, -0.25f, 0.0f, 1.0f));
 
   State state;
   State::Vignette& v = state.vignette;
