@@ -130,6 +130,7 @@ typedef struct OfxImageMemoryStruct *OfxImageMemoryHandle;
 #define kOfxImageEffectPropProjectExtent "OfxImageEffectPropProjectExtent"
 #define kOfxImageEffectPropProjectPixelAspectRatio "OfxImageEffectPropPixelAspectRatio"
 #define kOfxImageEffectPropInAnalysis "OfxImageEffectPropInAnalysis"
+#define kOfxImageEffectPropNoSpatialAwareness "OfxImageEffectPropNoSpatialAwareness"
 
 /* Clip properties. */
 #define kOfxImageEffectPropComponents "OfxImageEffectPropComponents"
