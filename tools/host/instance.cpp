@@ -446,6 +446,12 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
   args.define_int(kOfxImageEffectPropRenderQualityDraft, {0});
   args.define_int(kOfxImageEffectPropOpenCLEnabled, {request.mode == RenderMode::opencl ? 1 : 0});
   args.define_pointer(kOfxImageEffectPropOpenCLCommandQueue, cl ? static_cast<void*>(cl->queue()) : nullptr);
+  // This host has neither CUDA nor Metal; their flags say so, so a plug-in that reads every GPU flag of
+  // the render arguments finds them off rather than missing.
+  args.define_int(kOfxImageEffectPropCudaEnabled, {0});
+  args.define_pointer(kOfxImageEffectPropCudaStream, nullptr);
+  args.define_int(kOfxImageEffectPropMetalEnabled, {0});
+  args.define_pointer(kOfxImageEffectPropMetalCommandQueue, nullptr);
 
   rendering_ = true;
   first = host().messages().size();

@@ -60,7 +60,7 @@ void Overlay::common_args(PropertySet& args, double time, double sx, double sy) 
 
 Expected<bool> Overlay::send(const char* action, PropertySet& args) {
   const size_t first = instance_.host().messages().size();
-  instance_.host().trace(Call{"action", "overlay", action});
+  if (instance_.host().tracing()) instance_.host().trace(Call{"action", "overlay", action});
   const OfxStatus status = entry_(action, interact_->handle(), args.handle(), nullptr);
   instance_.deliver_plugin_edits();
   if (status == kOfxStatOK) return true;

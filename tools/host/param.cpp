@@ -146,8 +146,8 @@ void Param::define_properties() {
   } else if (info_->kind == ValueKind::real) {
     const bool colour = type_ == kOfxParamTypeRGB || type_ == kOfxParamTypeRGBA;
     p.define_double(kOfxParamPropDefault, std::vector<double>(n, 0.0), w);
-    p.define_double(kOfxParamPropMin, std::vector<double>(n, colour ? 0.0 : -DBL_MAX), w);
-    p.define_double(kOfxParamPropMax, std::vector<double>(n, colour ? 1.0 : DBL_MAX), w);
+    p.define_double(kOfxParamPropMin, std::vector<double>(n, -DBL_MAX), w);
+    p.define_double(kOfxParamPropMax, std::vector<double>(n, DBL_MAX), w);
     p.define_double(kOfxParamPropDisplayMin, std::vector<double>(n, colour ? 0.0 : -DBL_MAX), w);
     p.define_double(kOfxParamPropDisplayMax, std::vector<double>(n, colour ? 1.0 : DBL_MAX), w);
     if (n > 1) p.define_string(kOfxParamPropDimensionLabel, dimension_labels(n, colour), w);

@@ -41,7 +41,7 @@ Plugin::~Plugin() {
 }
 
 OfxStatus Plugin::call(const char* action, const void* handle, PropertySet* in, PropertySet* out) {
-  host_.trace(Call{"action", id(), action});
+  if (host_.tracing()) host_.trace(Call{"action", id(), action});
   return plugin_.mainEntry(action, handle, in ? in->handle() : nullptr, out ? out->handle() : nullptr);
 }
 

@@ -167,7 +167,7 @@ const PropertySet::Property* PropertySet::checked(const char* function, const ch
 }
 
 OfxStatus PropertySet::plugin_set(const char* function, const char* name, int index, PropertyValue value) {
-  host().trace(Call{function, description_, name ? name : ""});
+  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
   OfxStatus status;
   auto* property = const_cast<Property*>(checked(function, name, type_of(value), &status));
   if (!property) return status;
@@ -185,7 +185,7 @@ OfxStatus PropertySet::plugin_set(const char* function, const char* name, int in
 }
 
 OfxStatus PropertySet::plugin_set_n(const char* function, const char* name, std::vector<PropertyValue> values) {
-  host().trace(Call{function, description_, name ? name : ""});
+  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
   if (values.empty()) return refuse(function, kOfxStatErrBadIndex, name, "count must be at least 1");
   OfxStatus status;
   auto* property = const_cast<Property*>(checked(function, name, type_of(values.front()), &status));
@@ -231,7 +231,7 @@ size_t size_of(PropertyType type) {
 
 OfxStatus PropertySet::plugin_get(const char* function, const char* name, int index, PropertyType type,
                                   void* out) const {
-  host().trace(Call{function, description_, name ? name : ""});
+  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
   OfxStatus status;
   const Property* property = checked(function, name, type, &status);
   if (!property) return status;
@@ -246,7 +246,7 @@ OfxStatus PropertySet::plugin_get(const char* function, const char* name, int in
 
 OfxStatus PropertySet::plugin_get_n(const char* function, const char* name, int count, PropertyType type,
                                     void* out) const {
-  host().trace(Call{function, description_, name ? name : ""});
+  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
   OfxStatus status;
   const Property* property = checked(function, name, type, &status);
   if (!property) return status;
@@ -261,7 +261,7 @@ OfxStatus PropertySet::plugin_get_n(const char* function, const char* name, int 
 }
 
 OfxStatus PropertySet::plugin_reset(const char* function, const char* name) {
-  host().trace(Call{function, description_, name ? name : ""});
+  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
   if (name == nullptr || !properties_.contains(name))
     return refuse(function, kOfxStatErrUnknown, name, "no such property");
   Property& property = properties_.at(name);
@@ -272,9 +272,11 @@ OfxStatus PropertySet::plugin_reset(const char* function, const char* name) {
 }
 
 OfxStatus PropertySet::plugin_dimension(const char* function, const char* name, int* count) const {
-  host().trace(Call{function, description_, name ? name : ""});
-  if (name == nullptr || !properties_.contains(name))
-    return refuse(function, kOfxStatErrUnknown, name, "no such property");
+  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
+  if (name == nullptr || !properties_.contains(name)) {
+    host().record(Misuse{function, kOfxStatErrUnknown, description_, name ? name : "(null)", "no such property", true});
+    return kOfxStatErrUnknown;
+  }
   if (count == nullptr) return refuse(function, kOfxStatErrValue, name, "null count pointer");
   *count = static_cast<int>(properties_.at(name).values.size());
   return kOfxStatOK;

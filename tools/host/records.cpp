@@ -38,7 +38,7 @@ std::string to_string(const Message& message) {
 std::string to_string(const Misuse& misuse) {
   std::string text = misuse.function + " on " + misuse.object;
   if (!misuse.name.empty()) text += " '" + misuse.name + "'";
-  return text + ": " + misuse.detail + " (" + status_name(misuse.status) + ")";
+  return text + ": " + misuse.detail + " (" + status_name(misuse.status) + (misuse.probe ? ", probe" : "") + ")";
 }
 
 }  // namespace velumbra::host

@@ -24,6 +24,10 @@ struct Misuse {
   std::string object;  // "effect descriptor", "parameter 'gain'", ...
   std::string name;    // property, parameter, clip or suite name
   std::string detail;
+  // The C API's only way to ask whether a parameter or property exists is to fetch it and see it
+  // fail; such refusals (paramGetHandle, propGetDimension) are marked, so tests can tell a probe from
+  // a broken fetch, which the plug-in's later calls then show.
+  bool probe = false;
 };
 
 // One suite call, recorded when the host's tracing is on.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "tools/host/host.h"
+
 namespace velumbra::render {
 
 namespace {
@@ -23,7 +25,7 @@ Renders image files (PNG, TIFF, EXR, JPEG) through an OpenFX effect.
                        The format follows the extension. Nothing is written unless every frame
                        renders: frames go to temporary files first and are renamed at the end.
   --bundle PATH        the plug-in bundle (default: VelumbraGrainOpenCL_x86_64_v4.ofx.bundle in the
-                       build tree, else in /usr/OFX/Plugins/)
+                       build tree, else in /usr/OFX/Plugins/ or a folder of OFX_PLUGIN_PATH)
   --plugin ID          the effect's identifier (default: the bundle's first image effect)
   --context NAME       Filter (default) or General
   --set NAME=VALUE     set a parameter before rendering; numbers, "x,y" for 2D, "r,g,b,a" for
@@ -115,6 +117,9 @@ std::filesystem::path default_bundle() {
   const std::filesystem::path built = VELUMBRA_BUILD_BUNDLE;
   std::error_code error;
   if (std::filesystem::is_directory(built, error)) return built;
+  // The install folder, then the folders of OFX_PLUGIN_PATH, as hosts search them.
+  for (const auto& bundle : host::Host::find_bundles({"/usr/OFX/Plugins"}))
+    if (bundle.filename() == built.filename()) return bundle;
   return std::filesystem::path("/usr/OFX/Plugins") / built.filename();
 }
 

@@ -40,7 +40,8 @@ Expected<Options> parse_options(const std::vector<std::string>& arguments);
 
 std::string usage_text();
 
-// The bundle to use when --bundle is not given: the build tree's, else the installed one.
+// The bundle to use when --bundle is not given: the build tree's, else the one in /usr/OFX/Plugins/ or
+// in a folder of OFX_PLUGIN_PATH.
 std::filesystem::path default_bundle();
 
 }  // namespace velumbra::render

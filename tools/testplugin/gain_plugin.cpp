@@ -8,6 +8,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <string>
 
@@ -18,6 +20,9 @@ namespace velumbra::testplugin {
 namespace {
 
 Suites suites;
+// The kernel source ships in the bundle's Contents/Resources/, as a plug-in's GPU library does; the
+// bundle's path comes from the descriptor's kOfxPluginPropFilePath.
+std::string resources_folder;
 
 struct Params {
   OfxParamHandle gain, invert, mode, channel, tint, centre, count, note, fail;
@@ -61,6 +66,9 @@ OfxStatus describe(OfxImageEffectHandle effect) {
                                reinterpret_cast<void*>(&gain_overlay_main));
   const int version[] = {1, 2, 0};
   suites.props->propSetIntN(p, kOfxPropVersion, 3, version);
+  char* bundle = nullptr;
+  suites.props->propGetString(p, kOfxPluginPropFilePath, 0, &bundle);
+  resources_folder = std::string(bundle) + "/Contents/Resources";
   return kOfxStatOK;
 }
 
@@ -260,23 +268,14 @@ void cpu_rows(unsigned int index, unsigned int count, void* argument) {
     for (int x = job.window.x1; x < job.window.x2; ++x) apply(*job.look, job.source->pixel(x, y), job.output->pixel(x, y));
 }
 
-const char* kernel_source = R"(
-typedef struct { float gain; int add; int invert; int red_only; float tint[4]; } Look;
-__kernel void gain(__global const float4* source, __global float4* output, int width, int height, Look look) {
-  const int x = get_global_id(0), y = get_global_id(1);
-  if (x >= width || y >= height) return;
-  const float4 in = source[y * width + x];
-  float v[3] = {in.x, in.y, in.z};
-  for (int c = 0; c < 3; ++c) {
-    float o = look.add ? v[c] + (look.gain - 1.0f) : v[c] * look.gain;
-    o *= look.tint[c];
-    if (look.invert) o = 1.0f - o;
-    if (look.red_only && c > 0) o = 0.0f;
-    v[c] = o;
-  }
-  output[y * width + x] = (float4)(v[0], v[1], v[2], in.w);
+bool read_kernel(std::string& source) {
+  std::ifstream file(resources_folder + "/gain.cl");
+  if (!file) return false;
+  std::ostringstream text;
+  text << file.rdbuf();
+  source = text.str();
+  return true;
 }
-)";
 
 OfxStatus render_opencl(OfxImageEffectHandle effect, cl_command_queue queue, const Look& look, const Image& source,
                         const Image& output) {
@@ -294,7 +293,13 @@ OfxStatus render_opencl(OfxImageEffectHandle effect, cl_command_queue queue, con
       if (data.context) clReleaseContext(data.context);
       clRetainContext(context);
       data.context = context;
-      data.program = clCreateProgramWithSource(context, 1, &kernel_source, nullptr, &status);
+      std::string source;
+      if (!read_kernel(source)) {
+        suites.message->message(effect, kOfxMessageError, "test.opencl", "cannot read %s/gain.cl", resources_folder.c_str());
+        return kOfxStatFailed;
+      }
+      const char* text = source.c_str();
+      data.program = clCreateProgramWithSource(context, 1, &text, nullptr, &status);
       if (status == CL_SUCCESS) status = clBuildProgram(data.program, 1, &device, "-cl-std=CL1.2", nullptr, nullptr);
       if (status != CL_SUCCESS) {
         clReleaseProgram(data.program);

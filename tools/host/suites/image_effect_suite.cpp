@@ -38,7 +38,7 @@ OfxStatus getPropertySet(OfxImageEffectHandle handle, OfxPropertySetHandle* prop
   Effect* effect = effect_of(handle, "getPropertySet");
   if (!effect) return kOfxStatErrBadHandle;
   if (!props) return refuse("getPropertySet", kOfxStatErrValue, "image effect", "", "null result pointer");
-  host()->trace(Call{"getPropertySet", effect->props().description(), ""});
+  if (host()->tracing()) host()->trace(Call{"getPropertySet", effect->props().description(), ""});
   *props = effect->props().handle();
   return kOfxStatOK;
 }
@@ -47,7 +47,7 @@ OfxStatus getParamSet(OfxImageEffectHandle handle, OfxParamSetHandle* params) {
   Effect* effect = effect_of(handle, "getParamSet");
   if (!effect) return kOfxStatErrBadHandle;
   if (!params) return refuse("getParamSet", kOfxStatErrValue, "image effect", "", "null result pointer");
-  host()->trace(Call{"getParamSet", effect->props().description(), ""});
+  if (host()->tracing()) host()->trace(Call{"getParamSet", effect->props().description(), ""});
   *params = effect->params().handle();
   return kOfxStatOK;
 }
@@ -56,7 +56,7 @@ OfxStatus clipDefine(OfxImageEffectHandle handle, const char* name, OfxPropertyS
   Effect* effect = effect_of(handle, "clipDefine");
   if (!effect) return kOfxStatErrBadHandle;
   const std::string clip_name = name ? name : "";
-  host()->trace(Call{"clipDefine", effect->props().description(), clip_name});
+  if (host()->tracing()) host()->trace(Call{"clipDefine", effect->props().description(), clip_name});
   if (!effect->is_descriptor() || !effect->props().has(kOfxImageEffectPropContext))
     return refuse("clipDefine", kOfxStatErrBadHandle, effect->props().description(), clip_name,
                   "clips are defined on the descriptor of describe-in-context only");
@@ -72,7 +72,7 @@ OfxStatus clipGetHandle(OfxImageEffectHandle handle, const char* name, OfxImageC
   Effect* effect = effect_of(handle, "clipGetHandle");
   if (!effect) return kOfxStatErrBadHandle;
   const std::string clip_name = name ? name : "";
-  host()->trace(Call{"clipGetHandle", effect->props().description(), clip_name});
+  if (host()->tracing()) host()->trace(Call{"clipGetHandle", effect->props().description(), clip_name});
   Clip* clip = effect->find_clip(clip_name);
   if (!clip)
     return refuse("clipGetHandle", kOfxStatErrUnknown, effect->props().description(), clip_name,
@@ -95,7 +95,7 @@ OfxStatus clipGetImage(OfxImageClipHandle handle, OfxTime time, const OfxRectD* 
                        OfxPropertySetHandle* image) {
   Clip* clip = clip_of(handle, "clipGetImage");
   if (!clip) return kOfxStatErrBadHandle;
-  host()->trace(Call{"clipGetImage", "clip", clip->name()});
+  if (host()->tracing()) host()->trace(Call{"clipGetImage", "clip", clip->name()});
   if (!image) return refuse("clipGetImage", kOfxStatErrValue, "clip", clip->name(), "null result pointer");
   Instance* instance = clip->owner().instance();
   if (!instance)
@@ -109,7 +109,7 @@ OfxStatus clipGetImage(OfxImageClipHandle handle, OfxTime time, const OfxRectD* 
 OfxStatus clipReleaseImage(OfxPropertySetHandle handle) {
   auto* props = host() ? host()->lookup<PropertySet>(handle, HandleKind::property_set, "clipReleaseImage") : nullptr;
   if (!props) return kOfxStatErrBadHandle;
-  host()->trace(Call{"clipReleaseImage", "image", ""});
+  if (host()->tracing()) host()->trace(Call{"clipReleaseImage", "image", ""});
   if (!props->has(kOfxPropType) || props->get_string(kOfxPropType) != kOfxTypeImage)
     return refuse("clipReleaseImage", kOfxStatErrBadHandle, props->description(), "", "not an image");
   auto* image = static_cast<Image*>(props);

@@ -61,7 +61,7 @@ OfxStatus clearPersistentMessage(void* handle) {
   Host* host = Host::current();
   if (!host) return kOfxStatErrBadHandle;
   if (handle && !host->lookup<void>(handle, HandleKind::effect, "clearPersistentMessage")) return kOfxStatErrBadHandle;
-  host->trace(Call{"clearPersistentMessage", "message", ""});
+  if (host->tracing()) host->trace(Call{"clearPersistentMessage", "message", ""});
   return kOfxStatOK;
 }
 

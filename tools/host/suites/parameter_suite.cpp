@@ -34,7 +34,7 @@ Param* valued(OfxParamHandle handle, const char* function, OfxStatus* status) {
     *status = kOfxStatErrBadHandle;
     return nullptr;
   }
-  host()->trace(Call{function, "parameter", param->name()});
+  if (host()->tracing()) host()->trace(Call{function, "parameter", param->name()});
   if (param->is_descriptor()) {
     *status = refuse(function, kOfxStatErrBadHandle, "parameter descriptor", param->name(),
                      "descriptors have no value; fetch the instance's parameter");
@@ -77,7 +77,7 @@ OfxStatus paramDefine(OfxParamSetHandle handle, const char* type, const char* na
   ParamSet* set = set_of(handle, "paramDefine");
   if (!set) return kOfxStatErrBadHandle;
   const std::string param_name = name ? name : "";
-  host()->trace(Call{"paramDefine", type ? type : "", param_name});
+  if (host()->tracing()) host()->trace(Call{"paramDefine", type ? type : "", param_name});
   if (!set->is_descriptor())
     return refuse("paramDefine", kOfxStatErrBadHandle, "parameter set", param_name,
                   "parameters are defined on descriptors only");
@@ -97,10 +97,13 @@ OfxStatus paramGetHandle(OfxParamSetHandle handle, const char* name, OfxParamHan
   ParamSet* set = set_of(handle, "paramGetHandle");
   if (!set) return kOfxStatErrBadHandle;
   const std::string param_name = name ? name : "";
-  host()->trace(Call{"paramGetHandle", "parameter set", param_name});
+  if (host()->tracing()) host()->trace(Call{"paramGetHandle", "parameter set", param_name});
   Param* param = set->find(param_name);
-  if (!param)
-    return refuse("paramGetHandle", kOfxStatErrUnknown, "parameter set", param_name, "no parameter defined with this name");
+  if (!param) {
+    host()->record(Misuse{"paramGetHandle", kOfxStatErrUnknown, "parameter set", param_name,
+                          "no parameter defined with this name", true});
+    return kOfxStatErrUnknown;
+  }
   if (!param_handle) return refuse("paramGetHandle", kOfxStatErrValue, "parameter set", param_name, "null result pointer");
   *param_handle = param->handle();
   if (props) *props = param->props().handle();
@@ -286,7 +289,7 @@ OfxStatus paramCopy(OfxParamHandle to_handle, OfxParamHandle from_handle, OfxTim
 OfxStatus paramEditBegin(OfxParamSetHandle handle, const char* name) {
   ParamSet* set = set_of(handle, "paramEditBegin");
   if (!set) return kOfxStatErrBadHandle;
-  host()->trace(Call{"paramEditBegin", "parameter set", name ? name : ""});
+  if (host()->tracing()) host()->trace(Call{"paramEditBegin", "parameter set", name ? name : ""});
   ++set->edit_depth;
   set->edit_blocks.emplace_back(name ? name : "");
   return kOfxStatOK;
@@ -295,7 +298,7 @@ OfxStatus paramEditBegin(OfxParamSetHandle handle, const char* name) {
 OfxStatus paramEditEnd(OfxParamSetHandle handle) {
   ParamSet* set = set_of(handle, "paramEditEnd");
   if (!set) return kOfxStatErrBadHandle;
-  host()->trace(Call{"paramEditEnd", "parameter set", ""});
+  if (host()->tracing()) host()->trace(Call{"paramEditEnd", "parameter set", ""});
   if (set->edit_depth == 0) return refuse("paramEditEnd", kOfxStatFailed, "parameter set", "", "no edit block is open");
   --set->edit_depth;
   return kOfxStatOK;

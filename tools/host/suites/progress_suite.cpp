@@ -11,7 +11,7 @@ OfxStatus checked(const char* function, void* instance, const char* detail) {
   Host* host = Host::current();
   if (!host) return kOfxStatErrBadHandle;
   if (!host->lookup<void>(instance, HandleKind::effect, function)) return kOfxStatErrBadHandle;
-  host->trace(Call{function, "effect instance", detail ? detail : ""});
+  if (host->tracing()) host->trace(Call{function, "effect instance", detail ? detail : ""});
   return kOfxStatOK;
 }
 

@@ -71,12 +71,13 @@ TEST_F(HostTest, RefusesAndRecordsEveryMisuse) {
     std::string function;
     OfxStatus status;
     std::string name;
+    bool probe = false;
   };
   const std::vector<Expected> expected = {
       {"propSetInt", kOfxStatErrUnknown, "OfxImageEffectPropNoSuchThing"},
       {"propSetString", kOfxStatErrValue, kOfxImageEffectPropSupportsTiles},
       {"propSetDouble", kOfxStatErrBadIndex, kOfxParamPropDefault},
-      {"paramGetHandle", kOfxStatErrUnknown, "gian"},
+      {"paramGetHandle", kOfxStatErrUnknown, "gian", true},
       {"paramDefine", kOfxStatErrExists, "gain"},
       {"propSetString", kOfxStatErrValue, kOfxPropName},
       {"fetchSuite", kOfxStatErrUnsupported, kOfxParameterSuite},
@@ -87,6 +88,7 @@ TEST_F(HostTest, RefusesAndRecordsEveryMisuse) {
     EXPECT_EQ(recorded[i].function, expected[i].function) << i;
     EXPECT_EQ(recorded[i].status, expected[i].status) << to_string(recorded[i]);
     EXPECT_EQ(recorded[i].name, expected[i].name) << to_string(recorded[i]);
+    EXPECT_EQ(recorded[i].probe, expected[i].probe) << to_string(recorded[i]);
   }
   // The refused write left the host's name alone.
   EXPECT_EQ(host->props().get_string(kOfxPropName), host->options().name);
