@@ -1,0 +1,158 @@
+#include "gpu/cl/sampling.h"
+
+/* Film grain.
+ *
+ * The generator fills a grain texture laid over the film canvas with zero-mean, unit-variance
+ * grain per channel: sparse convolution noise, i.e. grains scattered at random places (a few per
+ * cell of a grid, each at a random spot) with random weights, each spread as a smooth round bump.
+ * The random weights decorrelate the grains, so the spectrum is that of one bump: round, with no
+ * trace of the grid and no period. Fine grain is mixed with the same noise at the clump size, and
+ * the three channels are mixed from three independent fields to the requested colour correlation.
+ *
+ * The resampler lays the grain onto the frame: it averages the grain texture over each frame
+ * texel's footprint (exact area weights, so a frame smaller than the canvas never aliases the
+ * grain, and a larger one interpolates it linearly) and modulates the frame multiplicatively, as
+ * density grain does, with a strength that follows the tonal weights. Zero-mean grain times the
+ * frame keeps the mean of every flat patch. */
+
+#define GRAIN_POINTS 3
+/* Bump radius in canvas texels at grain size 1. */
+#define GRAIN_RADIUS 2.0f
+/* Share of the variance that sits in the clumps. */
+#define GRAIN_CLUMP_SHARE 0.4f
+/* 1 / sqrt(points x E[w^2] x integral of the squared bump) = 1 / sqrt(3 x 1/3 x pi/5). */
+#define GRAIN_NORM 1.2615663f
+/* Relative grain deviation at full amount and full tonal weight, on the canvas. */
+#define GRAIN_STRENGTH 0.3f
+/* Bound on the relative change of one texel, so that the grain never flips a value's sign. */
+#define GRAIN_LIMIT 0.9f
+
+static inline uint grain_hash(uint x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+
+/* [0, 1) from the top 24 bits. */
+static inline float grain_unit(uint h) { return (float)(h >> 8) * (1.0f / 16777216.0f); }
+
+static inline float grain_signed(uint h) { return 2.0f * grain_unit(h) - 1.0f; }
+
+/* The noise at point q, in units of the bump radius (one cell per radius). */
+static inline float3 grain_field(float2 q, uint seed) {
+  int cx = (int)floor(q.x), cy = (int)floor(q.y);
+  float3 sum = (float3)(0.0f);
+  for (int j = -1; j <= 1; ++j) {
+    for (int i = -1; i <= 1; ++i) {
+      uint cell = grain_hash(grain_hash(grain_hash((uint)(cx + i) ^ seed) ^ (uint)(cy + j)) + seed);
+      for (int n = 0; n < GRAIN_POINTS; ++n) {
+        /* Each grain's values derive from its own hash, so every texel sees the same grains. */
+        uint h = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
+        uint hx = grain_hash(h ^ 0x68e31da4U);
+        uint hy = grain_hash(h ^ 0xb5297a4dU);
+        float2 d = (float2)((float)(cx + i) + grain_unit(hx), (float)(cy + j) + grain_unit(hy)) - q;
+        float d2 = dot(d, d);
+        if (d2 < 1.0f) {
+          float w = 1.0f - d2;
+          w *= w;
+          sum += w * (float3)(grain_signed(grain_hash(h ^ 0x1b56c4e9U)), grain_signed(grain_hash(h ^ 0x7f4a7c15U)),
+                              grain_signed(grain_hash(h ^ 0x2545f491U)));
+        }
+      }
+    }
+  }
+  return sum * GRAIN_NORM;
+}
+
+__kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
+                                          float scale, int int_b, float color, float rotation, float random) {
+  int4 p = vlbr_position();
+  int4 s = vlbr_size(grain);
+  if (!vlbr_inside(s, p.x, p.y, p.z)) return;
+  float size = isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f;
+  float clump = isfinite(cluster_size) ? clamp(cluster_size, 1.0f, 8.0f) : 1.0f;
+  float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
+  float angle = isfinite(rotation) ? rotation : 0.0f;
+  uint seed = grain_hash(as_uint(random));
+
+  float c = cos(angle), sn = sin(angle);
+  float2 xy = (float2)((float)p.x + 0.5f, (float)p.y + 0.5f);
+  float2 turned = (float2)(c * xy.x - sn * xy.y, sn * xy.x + c * xy.y);
+  float radius = GRAIN_RADIUS * size;
+  float3 fine = grain_field(turned / radius, grain_hash(seed ^ 0x3c6ef372U));
+  float3 clumps = grain_field(turned / (radius * clump), grain_hash(seed ^ 0xa54ff53aU));
+  float3 n = sqrt(1.0f - GRAIN_CLUMP_SHARE) * fine + sqrt(GRAIN_CLUMP_SHARE) * clumps;
+
+  /* g_c = a n_c + b (sum of the other two), a^2 + 2 b^2 = 1, so that the channels correlate by
+   * rho = 1 - chroma: b = t a with t^2 (1 - 2 rho) + 2 t - rho = 0. */
+  float rho = 1.0f - chroma;
+  float q = 1.0f - 2.0f * rho;
+  float t = fabs(q) < 1e-4f ? 0.5f * rho : (sqrt(1.0f + rho * q) - 1.0f) / q;
+  float a = rsqrt(1.0f + 2.0f * t * t), b = t * a;
+  float3 g = (a - b) * n + b * (n.x + n.y + n.z);
+  vlbr_store(grain, p.x, p.y, p.z, (float4)(g, 0.0f));
+}
+
+/* The mean of the grain texture over the window [cx -+ wx/2] x [cy -+ wy/2] (texel i spans
+ * [i, i + 1)), each texel weighted by its overlap; edges repeat. */
+static inline float3 grain_area(VLBR_TEXTURE_RO t, float cx, float cy, float wx, float wy, int z) {
+  float x0 = cx - 0.5f * wx, x1 = cx + 0.5f * wx;
+  float y0 = cy - 0.5f * wy, y1 = cy + 0.5f * wy;
+  int i0 = (int)floor(x0), i1 = (int)ceil(x1) - 1;
+  int j0 = (int)floor(y0), j1 = (int)ceil(y1) - 1;
+  float3 sum = (float3)(0.0f);
+  for (int j = j0; j <= j1; ++j) {
+    float wj = fmin(y1, (float)(j + 1)) - fmax(y0, (float)j);
+    float3 row = (float3)(0.0f);
+    for (int i = i0; i <= i1; ++i) {
+      float wi = fmin(x1, (float)(i + 1)) - fmax(x0, (float)i);
+      row += wi * vlbr_fetch(t, i, j, z).xyz;
+    }
+    sum += wj * row;
+  }
+  return sum / (wx * wy);
+}
+
+/* A strength control handed as f(x) = 0.68 x + 0.12 x^2 + 0.2: 0 at x = 0, 1 at x = 1. */
+static inline float grain_control(float f) { return isfinite(f) ? fmax(0.0f, (f - 0.2f) * 1.25f) : 0.0f; }
+
+__kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO grain,
+                                          float scale, float amount, float shadows, float midtones,
+                                          float highlights) {
+  int4 p = vlbr_position();
+  int4 d = vlbr_size(destination);
+  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
+  float4 v = vlbr_read(frame, p.x, p.y, p.z); /* in place: only this texel is read */
+  if (!isfinite(v.x) || !isfinite(v.y) || !isfinite(v.z)) {
+    /* Softening a frame that holds values near the float limit can overflow; what leaves the
+     * stage stays finite all the same: the float limit for an overflow, 0 for no number. */
+    float3 c = clamp(v.xyz, -FLT_MAX, FLT_MAX);
+    destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(select(c, (float3)(0.0f), isnan(v.xyz)), v.w);
+    return;
+  }
+
+  /* Grain sizes past what the generator makes are reached by magnifying its texture. */
+  float s = isfinite(scale) ? scale : 1.0f;
+  float zoom = fmax(s / clamp(s, 0.5f, 1.4f), 1.0f);
+  int4 gs = vlbr_size(grain);
+  float fx = (float)gs.x / (float)d.x / zoom, fy = (float)gs.y / (float)d.y / zoom;
+  float cx = ((((float)p.x + 0.5f) / (float)d.x - 0.5f) / zoom + 0.5f) * (float)gs.x;
+  float cy = ((((float)p.y + 0.5f) / (float)d.y - 0.5f) / zoom + 0.5f) * (float)gs.y;
+  int gz = clamp(p.z, 0, gs.z - 1);
+  float3 g = grain_area(grain, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), gz);
+
+  /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). */
+  float y = clamp(0.2126f * v.x + 0.7152f * v.y + 0.0722f * v.z, 0.0f, 1.0f);
+  float u = 1.0f - y;
+  float tone = grain_control(shadows) * u * u + grain_control(midtones) * 2.0f * y * u +
+               grain_control(highlights) * y * y;
+  float k = GRAIN_STRENGTH * grain_control(amount) * tone;
+  float3 m = 1.0f + clamp(k * g, -GRAIN_LIMIT, GRAIN_LIMIT);
+  float3 out = v.xyz * m;
+  /* Near the float limit a gain above 1 overflows: keep the value there. */
+  out = select(out, v.xyz, isinf(out));
+  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(out, v.w);
+}

@@ -1,0 +1,48 @@
+#include "engine/grain/grain_random.h"
+
+#include <mutex>
+#include <random>
+
+namespace velumbra::grain {
+namespace {
+
+struct SharedEngine {
+  std::mutex mutex;
+  std::mt19937 engine;
+
+  SharedEngine() {
+    std::random_device device("/dev/urandom");
+    engine.seed(device());
+  }
+};
+
+SharedEngine& shared_engine() {
+  static SharedEngine shared;
+  return shared;
+}
+
+// Seeds the twister when the library is loaded rather than on the first render.
+[[maybe_unused]] const bool seeded_at_load = (shared_engine(), true);
+
+}  // namespace
+
+float next_random_value() {
+  SharedEngine& shared = shared_engine();
+  uint64_t low, high;
+  {
+    // Both outputs under one lock: draws of concurrent renders must not interleave.
+    std::lock_guard lock(shared.mutex);
+    low = shared.engine();
+    high = shared.engine();
+  }
+  const double u = (static_cast<double>(high) * 4294967296.0 + static_cast<double>(low)) * 0x1p-64;
+  return static_cast<float>(1.0 * u + 0.0);
+}
+
+void reseed_random_engine(uint32_t seed) {
+  SharedEngine& shared = shared_engine();
+  std::lock_guard lock(shared.mutex);
+  shared.engine.seed(seed);
+}
+
+}  // namespace velumbra::grain

@@ -1,0 +1,31 @@
+#include "engine/look/cl/look_colour.h"
+
+/* Vignette: an exposure falloff around `centre` (0 to 1 across the frame from the first texel).
+ * A texel's distance r from the centre is measured in square pixels, in units of half the
+ * frame's diagonal (so a centred round vignette reaches 1 at the corners), with the horizontal
+ * axis stretched by 2^ratio and the vertical one by 2^-ratio (ratio -1 to 1: taller to wider).
+ * The strength rises smoothly from 0 at r = inner to 1 at r = outer (a hard edge when they
+ * meet), and the texel is exposed by strength * `exposure` stops, applied with `opacity`. An
+ * exposure or an opacity of 0 leaves the frame exactly as it was; alpha passes through. */
+
+static inline float vlbr_vignette_strength(float r, float inner, float outer) {
+  if (!(outer > inner)) return r >= inner ? 1.0f : 0.0f;
+  float t = clamp((r - inner) / (outer - inner), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+__kernel void kernel_vignette(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, float2 centre, float inner,
+                              float outer, float exposure, float ratio, float opacity) {
+  int4 p = vlbr_position();
+  int4 d = vlbr_size(destination);
+  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
+  float4 texel = vlbr_source_texel(source, d, p.x, p.y, p.z);
+
+  float2 size = (float2)(d.x, d.y);
+  float2 offset = ((float2)(p.x, p.y) + 0.5f) - centre * size;
+  float stretch = exp2(ratio);
+  float r = length((float2)(offset.x / stretch, offset.y * stretch)) / (0.5f * length(size));
+  float gain = exp2(exposure * vlbr_vignette_strength(r, inner, outer));
+
+  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(texel.xyz * (1.0f + opacity * (gain - 1.0f)), texel.w);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The film-look stages of one frame, in their fixed order, each built when the State includes it
+// and switched on for the frame by update_state.
+
+#include <memory>
+#include <string>
+
+#include "engine/state.h"
+#include "gpu/filter.h"
+
+namespace velumbra {
+
+class GateWeaveKernel;
+class VignetteKernel;
+class FilmPrintKernel;
+class FilmGrainKernel;
+class ColorHeadKernel;
+class FilmExpandKernel;
+class FilmSaturationKernel;
+
+namespace processor {
+
+class Base : public Filter {
+ public:
+  // `flag` is accepted for the render path's signature and not read.
+  Base(CommandQueue command_queue, const State& state, bool flag, const std::shared_ptr<TextureHolder>& source,
+       const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed, const std::string& library_path);
+  ~Base() override;
+
+  // Hands the state to the stages that read it per frame and switches each built stage.
+  void update_state(const State& state);
+
+  // Empty for a stage the State did not include.
+  const std::shared_ptr<GateWeaveKernel>& gate_weave() const { return gate_weave_; }
+  const std::shared_ptr<VignetteKernel>& vignette() const { return vignette_; }
+  const std::shared_ptr<FilmPrintKernel>& print() const { return print_; }
+  const std::shared_ptr<FilmGrainKernel>& grain() const { return grain_; }
+  const std::shared_ptr<ColorHeadKernel>& color_head() const { return color_head_; }
+  const std::shared_ptr<FilmExpandKernel>& expand() const { return expand_; }
+  const std::shared_ptr<FilmSaturationKernel>& saturation() const { return saturation_; }
+
+ private:
+  std::shared_ptr<GateWeaveKernel> gate_weave_;
+  std::shared_ptr<VignetteKernel> vignette_;
+  std::shared_ptr<FilmPrintKernel> print_;
+  std::shared_ptr<FilmGrainKernel> grain_;
+  std::shared_ptr<ColorHeadKernel> color_head_;
+  std::shared_ptr<FilmExpandKernel> expand_;
+  std::shared_ptr<FilmSaturationKernel> saturation_;
+};
+
+}  // namespace processor
+}  // namespace velumbra
