@@ -1,5 +1,7 @@
 #include "ofx/plugin/interactions/grain_context.h"
 
+#include <algorithm>
+
 #include "ofx/plugin/parameters.h"
 
 namespace velumbra::ofx {
@@ -38,10 +40,11 @@ void GrainContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
          0.01);
   slider("grainAmount", "Amount", "Apply Total Grain Amount", defaults.amount.value, defaults.amount.min,
          defaults.amount.max, 1);
-  // The film resolution runs from 100 down to 0 as the state's range does: a higher value is a
-  // finer grain.
-  slider("grainResolutionFactor", "Film Resolution", "Apply Total Film Resolution", defaults.resolution_factor.value,
-         defaults.resolution_factor.min, defaults.resolution_factor.max, 0.5);
+  // The state's range runs from 100 down to 0 (a higher value is a finer grain); hosts take a
+  // range as minimum then maximum, so the slider gets the same span in that order.
+  const State::Limits& resolution = defaults.resolution_factor;
+  slider("grainResolutionFactor", "Film Resolution", "Apply Total Film Resolution", resolution.value,
+         std::min(resolution.min, resolution.max), std::max(resolution.min, resolution.max), 0.5);
   slider("grainShadows", "Shadows", "Apply Grain Shadows Amount", defaults.shadows.value, defaults.shadows.min,
          defaults.shadows.max, 1);
   slider("grainMidtones", "Midtones", "Apply Grain Midtones Amount", defaults.midtones.value, defaults.midtones.min,
