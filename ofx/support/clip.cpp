@@ -91,12 +91,14 @@ OfxRectD Clip::getRegionOfDefinition(double time) const {
 
 Image* Clip::fetchImage(double time) const {
   OfxPropertySetHandle props = nullptr;
-  return image_or_null(effect_suite().clipGetImage(handle_, time, nullptr, &props), props);
+  const OfxStatus status = effect_suite().clipGetImage(handle_, time, nullptr, &props);
+  return image_or_null(status, props);
 }
 
 Image* Clip::fetchImage(double time, const OfxRectD& region) const {
   OfxPropertySetHandle props = nullptr;
-  return image_or_null(effect_suite().clipGetImage(handle_, time, &region, &props), props);
+  const OfxStatus status = effect_suite().clipGetImage(handle_, time, &region, &props);
+  return image_or_null(status, props);
 }
 
 }  // namespace OFX

@@ -190,9 +190,10 @@ TEST_F(ProbeThroughHost, RendersTheGainAtTheFrameTimeOnTheCpuAndWithTheHostsOpen
   ASSERT_FALSE(probe->set_param(probe::kGain, number(3.5), 10.0));
   const Frame source(8, 4);
 
-  std::vector<RenderMode> modes{RenderMode::cpu};
-  if (host_->opencl()) modes.push_back(RenderMode::opencl);
-  for (RenderMode mode : modes) {
+  auto opencl = host_->opencl();
+  ASSERT_TRUE(opencl.has_value()) << "an OpenCL device is needed (PoCL's CPU device will do): "
+                                  << opencl.error().message();
+  for (RenderMode mode : {RenderMode::cpu, RenderMode::opencl}) {
     auto out = probe->render(source, RenderRequest{.time = 5, .mode = mode});
     ASSERT_TRUE(out.has_value()) << out.error().message();
     ASSERT_EQ(out->pixels.size(), source.pixels.size());
