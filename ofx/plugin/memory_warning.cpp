@@ -5,7 +5,7 @@ namespace velumbra::ofx {
 bool MemoryWarning::due() {
   const std::time_t now = clock_();
   std::time_t last = last_.load();
-  while (now - last >= interval_seconds) {
+  while (last == never || now - last >= interval_seconds) {
     if (last_.compare_exchange_weak(last, now)) return true;
   }
   return false;
@@ -19,7 +19,7 @@ MemoryWarning& MemoryWarning::process() {
 void MemoryWarning::set_process_clock(Clock clock) {
   MemoryWarning& rule = process();
   rule.clock_ = std::move(clock);
-  rule.last_ = 0;
+  rule.last_ = never;
 }
 
 }  // namespace velumbra::ofx

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <ctime>
 #include <functional>
+#include <limits>
 
 namespace velumbra::ofx {
 
@@ -26,8 +27,10 @@ class MemoryWarning {
   static void set_process_clock(Clock clock);
 
  private:
+  static constexpr std::time_t never = std::numeric_limits<std::time_t>::min();
+
   Clock clock_;
-  std::atomic<std::time_t> last_{0};
+  std::atomic<std::time_t> last_{never};  // the first failure always warns
 };
 
 }  // namespace velumbra::ofx
