@@ -145,47 +145,47 @@ class GrainTest : public RenderTest {
   }
 };
 
-TEST_F(GrainTest, AmountScalesTheGrain) {
-  const double none = grain_with({{"grainAmount", "0"}})[1].luminance;
-  const auto shipped = grain_with({});
-  const double full = grain_with({{"grainAmount", "100"}})[1].luminance;
-  EXPECT_LT(none, 1e-6);
-  EXPECT_GT(shipped[1].luminance, 1e-4);
-  EXPECT_GT(full, 2 * shipped[1].luminance);
-  for (const Grain& band : shipped) EXPECT_TRUE(band.alpha_kept);
-  EXPECT_EQ(messages(), "");
-}
-
-TEST_F(GrainTest, ChromaColoursTheGrain) {
-  const Grain mono = grain_with({{"grainColorAmount", "0"}, {"grainAmount", "100"}})[1];
-  const Grain colour = grain_with({{"grainColorAmount", "100"}, {"grainAmount", "100"}})[1];
-  EXPECT_LT(mono.chroma, 0.05 * mono.luminance);
-  EXPECT_GT(colour.chroma, 0.3 * colour.luminance);
-}
-
-TEST_F(GrainTest, SizeEnlargesTheGrain) {
-  // A frame pixel covers many grains of the film canvas: larger grains average out less, so the
-  // same amount shows more.
-  const Grain fine = grain_with({{"grainSizeScale", "1"}, {"grainAmount", "100"}})[1];
-  const Grain coarse = grain_with({{"grainSizeScale", "12"}, {"grainAmount", "100"}})[1];
-  EXPECT_GT(coarse.luminance, 1.5 * fine.luminance);
-}
-
-TEST_F(GrainTest, TonalControlsActOnTheirBand) {
-  const auto shipped = grain_with({{"grainAmount", "100"}});
-  struct Case {
+// One test, so that the renders shared by several checks are made once: a grain render costs a
+// film canvas of grain, whatever the frame size.
+TEST_F(GrainTest, ParametersChangeTheGrainAsNamed) {
+  const auto full = grain_with({{"grainAmount", "100"}});
+  {
+    SCOPED_TRACE("amount");
+    const auto shipped = grain_with({});
+    EXPECT_LT(grain_with({{"grainAmount", "0"}})[1].luminance, 1e-6);
+    EXPECT_GT(shipped[1].luminance, 1e-4);
+    EXPECT_GT(full[1].luminance, 2 * shipped[1].luminance);
+    for (const Grain& band : shipped) EXPECT_TRUE(band.alpha_kept);
+  }
+  {
+    SCOPED_TRACE("chroma");
+    const Grain mono = grain_with({{"grainColorAmount", "0"}, {"grainAmount", "100"}})[1];
+    const Grain colour = grain_with({{"grainColorAmount", "100"}, {"grainAmount", "100"}})[1];
+    EXPECT_LT(mono.chroma, 0.05 * mono.luminance);
+    EXPECT_GT(colour.chroma, 0.3 * colour.luminance);
+    EXPECT_GT(colour.chroma, 1.2 * full[1].chroma);
+  }
+  {
+    // A frame pixel covers many grains of the film canvas: larger grains average out less, so
+    // the same amount shows more.
+    SCOPED_TRACE("size");
+    const Grain coarse = grain_with({{"grainSizeScale", "12"}, {"grainAmount", "100"}})[1];
+    EXPECT_GT(coarse.luminance, 1.5 * full[1].luminance);
+  }
+  struct Tone {
     const char* name;
     int band;
   };
-  for (const Case& c : {Case{"grainShadows", 0}, Case{"grainMidtones", 1}, Case{"grainHighlights", 2}}) {
+  for (const Tone& c : {Tone{"grainShadows", 0}, Tone{"grainMidtones", 1}, Tone{"grainHighlights", 2}}) {
     SCOPED_TRACE(c.name);
     const auto reduced = grain_with({{"grainAmount", "100"}, {c.name, "0"}});
     // The named band loses most of its grain, and more than any other band does.
-    const double named = reduced[c.band].luminance / shipped[c.band].luminance;
+    const double named = reduced[c.band].luminance / full[c.band].luminance;
     EXPECT_LT(named, 0.6);
     for (int band = 0; band < 3; ++band)
-      if (band != c.band) EXPECT_GT(reduced[band].luminance / shipped[band].luminance, named);
+      if (band != c.band) EXPECT_GT(reduced[band].luminance / full[band].luminance, named);
   }
+  EXPECT_EQ(messages(), "");
 }
 
 TEST_F(GrainTest, FilmResolutionSharpensTheFrame) {
