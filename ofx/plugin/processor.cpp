@@ -15,8 +15,11 @@
 namespace velumbra::ofx {
 
 namespace seams {
-std::function<bool()> fail_texture_allocation;
+std::function<bool()>& fail_texture_allocation() {
+  static std::function<bool()> seam;
+  return seam;
 }
+}  // namespace seams
 
 namespace {
 
@@ -114,7 +117,7 @@ void Processor::process() {
 
 void Processor::preProcess() {
   if (!queue_) throw std::runtime_error(error_string("Processing without a command queue"));
-  if (seams::fail_texture_allocation && seams::fail_texture_allocation()) {
+  if (const auto& fail = seams::fail_texture_allocation(); fail && fail()) {
     throw texture::memory_exception(error_string("Texture could not be allocated (injected)"));
   }
   // The uploads run on the host's buffers exactly when the frame runs on the host's queue.

@@ -6,6 +6,6 @@
 namespace velumbra::ofx::seams {
 
 // When set and returning true, the upload fails as if the GPU had no texture memory left.
-extern std::function<bool()> fail_texture_allocation;
+std::function<bool()>& fail_texture_allocation();
 
 }  // namespace velumbra::ofx::seams
