@@ -1,15 +1,22 @@
 #include "core/file.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <vector>
+
+#include "core/unique_fd.h"
 
 namespace velumbra {
 
@@ -32,6 +39,56 @@ Error create_directories(const std::string& path) {
 
 FILE* fopen(const std::string& path, const std::string& mode) {
   return std::fopen(path.c_str(), mode.c_str());
+}
+
+namespace {
+
+std::string without_trailing_slashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool names_one_folder(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+}  // namespace
+
+UserAccount user_account() {
+  UserAccount account;
+  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  int status;
+  while ((status = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+    buffer.resize(buffer.size() * 2);
+  if (status != 0 || !found) return account;
+  account.login = entry.pw_name ? entry.pw_name : "";
+  // The full name is the first comma-separated field of the GECOS entry.
+  const std::string gecos = entry.pw_gecos ? entry.pw_gecos : "";
+  account.full_name = gecos.substr(0, gecos.find(','));
+  if (account.full_name.empty()) account.full_name = account.login;
+  account.home = entry.pw_dir ? entry.pw_dir : "";
+  return account;
+}
+
+Expected<std::string> user_storage_dir(const std::string& application_id) {
+  if (!names_one_folder(application_id))
+    return std::unexpected(Error(CommonError::access_error,
+                                 error_string("Application id \"%s\" cannot name a storage folder",
+                                              application_id.c_str())));
+  // A relative path would make the folder depend on the host's working folder; the XDG rules
+  // ignore such values.
+  if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && data_home[0] == '/')
+    return without_trailing_slashes(data_home) + "/" + application_id;
+  const char* variable = std::getenv("HOME");
+  std::string home = variable && variable[0] == '/' ? variable : user_account().home;
+  // With no home folder known the folder lies below the root, where an ordinary user can create
+  // nothing: the store then fails on its first use, while the plug-in still loads and renders.
+  if (home.empty() || home[0] != '/') home.clear();
+  return without_trailing_slashes(home) + "/.local/share/" + application_id;
 }
 
 }  // namespace platform
@@ -98,6 +155,38 @@ bool copy_file(const char* from, const char* to) {
   if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
   out.flush();
   return !in.bad() && !out.fail();
+}
+
+Error write_atomically(const std::string& path, std::span<const uint8_t> bytes) {
+  std::string temporary = path + ".XXXXXX";
+  UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd)
+    return Error(CommonError::file_not_found,
+                 error_string("file %s could not be opened or found", path.c_str()));
+
+  auto fail = [&](const char* what) {
+    const int error_number = errno;
+    fd.reset();
+    ::unlink(temporary.c_str());
+    return Error(CommonError::parse_error, error_string("file %s could not be %s: %s", path.c_str(),
+                                                        what, std::strerror(error_number)));
+  };
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("written");
+    done += static_cast<size_t>(n);
+  }
+  // Without the flush a crash after the rename could leave an empty file in place of both.
+  if (::fsync(fd.get()) != 0) return fail("written");
+  if (!fd.close()) return fail("written");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replaced");
+  return Error();
+}
+
+Error write_atomically(const std::string& path, std::string_view text) {
+  return write_atomically(
+      path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace file

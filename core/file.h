@@ -1,7 +1,9 @@
 #pragma once
 // File-system checks, directory creation and path-name helpers.
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,19 @@ Error access(const std::string& path, int mode);
 // mkdir -p with mode 0700; failure is Error 505.
 Error create_directories(const std::string& path);
 FILE* fopen(const std::string& path, const std::string& mode);
+// The current user's entry of the password database; empty strings when it has none. The full
+// name is the first field of the GECOS entry, else the login.
+struct UserAccount {
+  std::string login;
+  std::string full_name;
+  std::string home;
+};
+UserAccount user_account();
+// The user storage folder of an application: "$XDG_DATA_HOME/<application_id>" when
+// XDG_DATA_HOME is an absolute path, else "<home>/.local/share/<application_id>" with $HOME when
+// it is absolute and the password database's home folder otherwise ("/.local/share/..." when no
+// home folder is known). Error 505 when the id is not one plain folder name. Creates nothing.
+Expected<std::string> user_storage_dir(const std::string& application_id);
 }  // namespace platform
 
 namespace file {
@@ -25,6 +40,12 @@ std::string deleting_extension(const std::string& path);
 // Copies the bytes of `from` over `to`; true when both streams are sound afterwards. Never
 // truncates `to` when `from` cannot be opened; an empty `from` gives an empty `to` and true.
 bool copy_file(const char* from, const char* to);
+// Writes `bytes` to a new private file (mode 0600) in the folder of `path`, flushes it to disk and
+// renames it over `path`, so that readers see the old file or the new one, never a half-written
+// one. Error 502 "file %s could not be opened or found" when no file can be made there; Error 504
+// with the path and the system's reason when writing or renaming fails. No temporary is left.
+Error write_atomically(const std::string& path, std::span<const uint8_t> bytes);
+Error write_atomically(const std::string& path, std::string_view text);
 }  // namespace file
 
 // Without leading and trailing blanks, tabs, line feeds, vertical tabs and carriage returns.

@@ -1,6 +1,5 @@
 #include "platform/posix_user_holder.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,63 +20,16 @@ using nlohmann::json;
 
 constexpr const char* preference_file_name = "preferences.json";
 
-struct Account {
-  std::string login;
-  std::string full_name;
-  std::string home;
-};
-
-Account current_account() {
-  Account account;
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 4096);
-  passwd entry{};
-  passwd* found = nullptr;
-  int status;
-  while ((status = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
-    buffer.resize(buffer.size() * 2);
-  if (status != 0 || !found) return account;
-  account.login = entry.pw_name ? entry.pw_name : "";
-  // The full name is the first comma-separated field of the GECOS entry.
-  const std::string gecos = entry.pw_gecos ? entry.pw_gecos : "";
-  account.full_name = gecos.substr(0, gecos.find(','));
-  if (account.full_name.empty()) account.full_name = account.login;
-  account.home = entry.pw_dir ? entry.pw_dir : "";
-  return account;
-}
-
-std::string without_trailing_slashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-// The XDG base-directory rules: an absolute $XDG_DATA_HOME, else $HOME/.local/share, with the
-// password database's home folder when $HOME is not an absolute path either.
-std::string data_home(const Account& account) {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return without_trailing_slashes(xdg);
-  const char* home = std::getenv("HOME");
-  const std::string base = home && home[0] == '/' ? home : account.home;
-  return without_trailing_slashes(base) + "/.local/share";
-}
-
-bool names_one_folder(const std::string& app_id) {
-  return !app_id.empty() && app_id != "." && app_id != ".." &&
-         app_id.find_first_of(std::string("/\0", 2)) == std::string::npos;
-}
-
 }  // namespace
 
 UserHolder::UserHolder(const std::string& app_id, const std::string& previous_app_id, bool read_only)
     : app_id_(app_id), read_only_(read_only) {
-  if (!names_one_folder(app_id))
-    throw std::invalid_argument(
-        message_string("Application id \"%s\" cannot name a storage folder", app_id.c_str()));
-  const Account account = current_account();
+  auto storage_dir = platform::user_storage_dir(app_id);
+  if (!storage_dir) throw std::invalid_argument(storage_dir.error().message());
+  const UserAccount account = user_account();
   id_ = account.login;
   name_ = account.full_name;
-  data_home_ = data_home(account);
-  storage_dir_ = data_home_ + "/" + app_id_;
+  storage_dir_ = std::move(*storage_dir);
   preference_path_ = storage_dir_ + "/" + preference_file_name;
   if (!previous_app_id.empty()) migrate_from(previous_app_id);
 }
@@ -141,7 +93,7 @@ Error UserHolder::set_defaults(const json& value, const std::string& key) {
     document[key] = value;  // throws for a document that is not a map: refused, file untouched
     const std::vector<uint8_t> encoded = json::to_msgpack(document);
     if (read_only_) return Error();
-    return preference::replace(preference_path_, encoded);
+    return file::write_atomically(preference_path_, encoded);
   } catch (const std::exception& e) {
     return Error(CommonError::parse_error, e.what());
   }
@@ -162,8 +114,10 @@ Error UserHolder::reload() {
 void UserHolder::migrate_from(const std::string& previous_app_id) {
   std::lock_guard lock(preference::process_mutex());
   if (::access(preference_path_.c_str(), R_OK) == 0) return;
-  const std::string old_path = data_home_ + "/" + previous_app_id + "/" + preference_file_name;
-  if (!names_one_folder(previous_app_id) || ::access(old_path.c_str(), R_OK) != 0) return;
+  const auto old_dir = platform::user_storage_dir(previous_app_id);
+  if (!old_dir) return;
+  const std::string old_path = *old_dir + "/" + preference_file_name;
+  if (::access(old_path.c_str(), R_OK) != 0) return;
   try {
     std::vector<uint8_t> encoded;
     {
@@ -176,7 +130,7 @@ void UserHolder::migrate_from(const std::string& previous_app_id) {
     if (read_only_) return;
     auto new_file = preference::FileLock::acquire(preference_path_, true);
     if (!new_file) return;
-    if (Error error = preference::replace(preference_path_, encoded))
+    if (Error error = file::write_atomically(preference_path_, encoded))
       log::error(true, "Preferences of %s could not be carried over: %s", previous_app_id.c_str(),
                  error.message().c_str());
   } catch (const std::exception& e) {

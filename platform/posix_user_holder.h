@@ -48,7 +48,6 @@ class UserHolder {
   std::string app_id_;
   std::string id_;
   std::string name_;
-  std::string data_home_;
   std::string storage_dir_;
   std::string preference_path_;
   bool read_only_;

@@ -1,7 +1,6 @@
 #include "platform/preference_file.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -27,6 +26,47 @@ bool same_file(int fd, const std::string& path) {
   return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &current) == 0 &&
          held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
+
+// nlohmann's MessagePack reader descends once per nested array or map, so a file nested deep
+// enough would run the host's stack out. This first pass only counts the nesting: it stops the
+// reader at the limit and builds nothing. Real preference values nest a few levels.
+constexpr size_t kMaxNesting = 128;
+
+class NestingCheck final : public nlohmann::json::json_sax_t {
+ public:
+  bool too_deep() const { return too_deep_; }
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return leave(); }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_array() override { return leave(); }
+  // The decoding proper reports the error with its own text.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool enter() {
+    if (++depth_ <= kMaxNesting) return true;
+    too_deep_ = true;
+    return false;
+  }
+  bool leave() {
+    --depth_;
+    return true;
+  }
+
+  size_t depth_ = 0;
+  bool too_deep_ = false;
+};
 
 }  // namespace
 
@@ -74,30 +114,12 @@ Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::strin
 
 nlohmann::json decode(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return nullptr;
+  NestingCheck check;
+  nlohmann::json::sax_parse(bytes, &check, nlohmann::json::input_format_t::msgpack, /*strict=*/true);
+  if (check.too_deep())
+    throw nlohmann::json::parse_error::create(
+        113, 0, message_string("MessagePack nests deeper than %zu levels", kMaxNesting), nullptr);
   return nlohmann::json::from_msgpack(bytes, /*strict=*/true, /*allow_exceptions=*/true);
-}
-
-Error replace(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".XXXXXX";
-  UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));  // mode 0600
-  if (!fd) return open_error(path);
-
-  auto fail = [&](const char* what) {
-    const int error_number = errno;
-    fd.reset();
-    ::unlink(temp.c_str());
-    return io_error(what, path, error_number);
-  };
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("written");
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd.get()) != 0) return fail("written");
-  if (!fd.close()) return fail("written");
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replaced");
-  return Error();
 }
 
 }  // namespace velumbra::platform::preference

@@ -1,7 +1,7 @@
 #pragma once
-// The preference file on disk: exclusive access shared with other processes, reading its bytes,
-// and replacing it whole. Callers hold the process-wide preference mutex around all of it
-// (lock order: that mutex, then the file lock).
+// The preference file on disk: exclusive access shared with other processes and reading its
+// bytes (writers replace it whole with file::write_atomically). Callers hold the process-wide
+// preference mutex around all of it (lock order: that mutex, then the file lock).
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "platform/unique_fd.h"
+#include "core/unique_fd.h"
 
 namespace velumbra::platform::preference {
 
@@ -41,11 +41,7 @@ class FileLock {
 Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::string& path);
 
 // The one MessagePack document of `bytes` (null for no bytes); throws nlohmann::json::exception
-// when the bytes are not exactly one valid document.
+// when the bytes are not exactly one valid document or nest deeper than any preference does.
 nlohmann::json decode(const std::vector<uint8_t>& bytes);
-
-// Writes `bytes` to a new file in the folder of `path` and renames it over `path`, so readers
-// see either the old or the new file, never a half-written one.
-Error replace(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace velumbra::platform::preference

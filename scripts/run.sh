@@ -9,7 +9,7 @@ bash scripts/build.sh
 
 render=build/tools/render/velumbra-render
 bundle=build/VelumbraGrainOpenCL_x86_64_v4.ofx.bundle
-if [ -d "$bundle" ]; then
+if [ -f "$bundle/Contents/Linux-x86-64/VelumbraGrainOpenCL_x86_64_v4.ofx" ]; then
   build/tools/samples/velumbra-make-samples build/samples
   mkdir -p build/rendered
   for sample in build/samples/*.png; do

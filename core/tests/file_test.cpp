@@ -160,5 +160,28 @@ TEST(CopyFile, CopiesBytesAndLeavesDestinationAloneWithoutSource) {
   EXPECT_EQ(read_text(dir.file("from")), data);
 }
 
+TEST(WriteAtomically, ReplacesTheWholeFilePrivatelyAndLeavesNoTemporary) {
+  TempDir dir;
+  const std::string path = dir.file("preferences.json");
+  write_text(path, "an older and longer file that a reader may hold open");
+  const std::string data("bin\0ary", 7);
+  ASSERT_FALSE(file::write_atomically(path, data));
+  EXPECT_EQ(read_text(path), data);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  ASSERT_FALSE(file::write_atomically(path, bytes));
+  EXPECT_EQ(read_text(path), "\x01\x02\x03");
+  ASSERT_FALSE(file::write_atomically(path, std::string_view()));
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+  const std::string elsewhere = dir.file("no/such/folder/file");
+  const Error error = file::write_atomically(elsewhere, data);
+  EXPECT_EQ(error.value(), 502);
+  EXPECT_NE(error.message().find(elsewhere), std::string::npos) << error.message();
+}
+
 }  // namespace
 }  // namespace velumbra

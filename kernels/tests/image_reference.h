@@ -60,16 +60,6 @@ inline Image convolve_separable(const Image& in, const std::vector<float>& taps)
   return out;
 }
 
-// A normalised Gaussian of deviation sigma reaching 4 sigma each side.
-inline std::vector<float> gaussian_taps(float sigma) {
-  const int half = int(std::ceil(4.0f * sigma));
-  std::vector<float> taps;
-  double sum = 0;
-  for (int i = -half; i <= half; ++i) sum += std::exp(-0.5 * (i / sigma) * (i / sigma));
-  for (int i = -half; i <= half; ++i) taps.push_back(float(std::exp(-0.5 * (i / sigma) * (i / sigma)) / sum));
-  return taps;
-}
-
 inline float max_difference(const std::vector<float>& a, const std::vector<float>& b, int channels = 4) {
   float worst = a.size() == b.size() ? 0.0f : INFINITY;
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)

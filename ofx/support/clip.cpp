@@ -8,10 +8,6 @@ namespace {
 
 const OfxImageEffectSuiteV1& effect_suite() { return *Private::suites().effect; }
 
-OfxRectI rect_i(const PropertySet& props, const char* name) {
-  return {props.getInt(name, 0), props.getInt(name, 1), props.getInt(name, 2), props.getInt(name, 3)};
-}
-
 Image* image_or_null(OfxStatus status, OfxPropertySetHandle props) {
   if (status == kOfxStatFailed) return nullptr;
   throwOnFailure(status);
@@ -21,8 +17,7 @@ Image* image_or_null(OfxStatus status, OfxPropertySetHandle props) {
 }  // namespace
 
 void ClipDescriptor::addSupportedComponent(PixelComponentEnum components) {
-  props_.setString(kOfxImageEffectPropSupportedComponents, to_string(components),
-                   props_.getDimension(kOfxImageEffectPropSupportedComponents));
+  props_.appendString(kOfxImageEffectPropSupportedComponents, to_string(components));
 }
 void ClipDescriptor::setTemporalClipAccess(bool access) {
   props_.setBool(kOfxImageEffectPropTemporalClipAccess, access);
@@ -41,7 +36,7 @@ void release(OfxPropertySetHandle image) noexcept {
 Image::Image(OfxPropertySetHandle props) : props_(props) {
   try {
     data_ = props_.getPointer(kOfxImagePropData);
-    bounds_ = rect_i(props_, kOfxImagePropBounds);
+    bounds_ = props_.getRectI(kOfxImagePropBounds);
     row_bytes_ = props_.getInt(kOfxImagePropRowBytes);
     depth_ = bit_depth_from_string(props_.getString(kOfxImageEffectPropPixelDepth));
     components_ = components_from_string(props_.getString(kOfxImageEffectPropComponents));
@@ -53,10 +48,8 @@ Image::Image(OfxPropertySetHandle props) : props_(props) {
 
 Image::~Image() { release(props_.handle()); }
 
-OfxRectI Image::getRegionOfDefinition() const { return rect_i(props_, kOfxImagePropRegionOfDefinition); }
-OfxPointD Image::getRenderScale() const {
-  return {props_.getDouble(kOfxImageEffectPropRenderScale, 0), props_.getDouble(kOfxImageEffectPropRenderScale, 1)};
-}
+OfxRectI Image::getRegionOfDefinition() const { return props_.getRectI(kOfxImagePropRegionOfDefinition); }
+OfxPointD Image::getRenderScale() const { return props_.getPointD(kOfxImageEffectPropRenderScale); }
 double Image::getPixelAspectRatio() const { return props_.getDouble(kOfxImagePropPixelAspectRatio); }
 FieldEnum Image::getField() const { return field_from_string(props_.getString(kOfxImagePropField)); }
 std::string Image::getUniqueIdentifier() const { return props_.getString(kOfxImagePropUniqueIdentifier); }

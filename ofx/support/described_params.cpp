@@ -26,6 +26,11 @@ std::shared_ptr<const ParamNames> described_params(const PluginFactory* factory,
   return it == table.end() ? nullptr : it->second;
 }
 
+void forget_params(const PluginFactory* factory) {
+  std::lock_guard lock(table_mutex);
+  std::erase_if(table, [factory](const auto& entry) { return entry.first.first == factory; });
+}
+
 InstanceCreation::InstanceCreation(std::shared_ptr<const ParamNames> names)
     : previous_(std::exchange(creating, std::move(names))) {}
 

@@ -21,6 +21,8 @@ using ParamNames = std::set<std::string>;
 
 void remember_params(const PluginFactory* factory, ContextEnum context, ParamNames names);
 std::shared_ptr<const ParamNames> described_params(const PluginFactory* factory, ContextEnum context);
+// Forgets a plug-in's descriptions when it is unloaded: the next host describes it anew.
+void forget_params(const PluginFactory* factory);
 
 // Makes the names of the instance under construction on this thread available to its ParamSet,
 // for the scope of one create-instance action.

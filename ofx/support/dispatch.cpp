@@ -17,26 +17,8 @@
 namespace OFX::Private {
 namespace {
 
-OfxPointD point(const PropertySet& props, const char* name) {
-  return {props.getDouble(name, 0), props.getDouble(name, 1)};
-}
-
-OfxRectI rect_i(const PropertySet& props, const char* name) {
-  return {props.getInt(name, 0), props.getInt(name, 1), props.getInt(name, 2), props.getInt(name, 3)};
-}
-
-OfxRectD rect_d(const PropertySet& props, const char* name) {
-  return {props.getDouble(name, 0), props.getDouble(name, 1), props.getDouble(name, 2), props.getDouble(name, 3)};
-}
-
-// In-arguments that older hosts do not send read as their default.
-bool optional_bool(const PropertySet& props, const char* name) {
-  try {
-    return props.getBool(name);
-  } catch (const Exception::Suite&) {
-    return false;
-  }
-}
+// In-arguments that older hosts do not send read as off.
+bool optional_bool(const PropertySet& props, const char* name) { return props.getIntOr(name, 0) != 0; }
 
 // The OpenCL flag and queue exist only on hosts that offer the extension.
 template <typename Args>
@@ -49,8 +31,8 @@ void read_opencl(const PropertySet& in, Args& args) {
 RenderArguments render_args(const PropertySet& in) {
   RenderArguments args;
   args.time = in.getDouble(kOfxPropTime);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
-  args.renderWindow = rect_i(in, kOfxImageEffectPropRenderWindow);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
+  args.renderWindow = in.getRectI(kOfxImageEffectPropRenderWindow);
   args.fieldToRender = field_from_string(in.getString(kOfxImageEffectPropFieldToRender));
   args.sequentialRenderStatus = optional_bool(in, kOfxImageEffectPropSequentialRenderStatus);
   args.interactiveRenderStatus = optional_bool(in, kOfxImageEffectPropInteractiveRenderStatus);
@@ -69,7 +51,7 @@ OfxStatus begin_sequence(ImageEffect& effect, const PropertySet& in) {
   args.frameRange = {in.getDouble(kOfxImageEffectPropFrameRange, 0), in.getDouble(kOfxImageEffectPropFrameRange, 1)};
   args.frameStep = in.getDouble(kOfxImageEffectPropFrameStep);
   args.isInteractive = in.getBool(kOfxPropIsInteractive);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
   args.sequentialRenderStatus = optional_bool(in, kOfxImageEffectPropSequentialRenderStatus);
   args.interactiveRenderStatus = optional_bool(in, kOfxImageEffectPropInteractiveRenderStatus);
   read_opencl(in, args);
@@ -80,7 +62,7 @@ OfxStatus begin_sequence(ImageEffect& effect, const PropertySet& in) {
 OfxStatus end_sequence(ImageEffect& effect, const PropertySet& in) {
   EndSequenceRenderArguments args;
   args.isInteractive = in.getBool(kOfxPropIsInteractive);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
   args.sequentialRenderStatus = optional_bool(in, kOfxImageEffectPropSequentialRenderStatus);
   args.interactiveRenderStatus = optional_bool(in, kOfxImageEffectPropInteractiveRenderStatus);
   read_opencl(in, args);
@@ -91,8 +73,8 @@ OfxStatus end_sequence(ImageEffect& effect, const PropertySet& in) {
 OfxStatus is_identity(ImageEffect& effect, const PropertySet& in, const PropertySet& out) {
   IsIdentityArguments args;
   args.time = in.getDouble(kOfxPropTime);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
-  args.renderWindow = rect_i(in, kOfxImageEffectPropRenderWindow);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
+  args.renderWindow = in.getRectI(kOfxImageEffectPropRenderWindow);
   args.fieldToRender = field_from_string(in.getString(kOfxImageEffectPropFieldToRender));
   Clip* clip = nullptr;
   double time = args.time;
@@ -107,7 +89,7 @@ OfxStatus instance_changed(ImageEffect& effect, const PropertySet& in) {
   InstanceChangedArgs args;
   args.reason = change_reason_from_string(in.getString(kOfxPropChangeReason));
   args.time = in.getDouble(kOfxPropTime);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
   const std::string type = in.getString(kOfxPropType);
   const std::string name = in.getString(kOfxPropName);
   if (type == kOfxTypeParameter)
@@ -120,21 +102,18 @@ OfxStatus instance_changed(ImageEffect& effect, const PropertySet& in) {
 OfxStatus region_of_definition(ImageEffect& effect, const PropertySet& in, const PropertySet& out) {
   RegionOfDefinitionArguments args;
   args.time = in.getDouble(kOfxPropTime);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
   OfxRectD rod{0, 0, 0, 0};
   if (!effect.getRegionOfDefinition(args, rod)) return kOfxStatReplyDefault;
-  out.setDouble(kOfxImageEffectPropRegionOfDefinition, rod.x1, 0);
-  out.setDouble(kOfxImageEffectPropRegionOfDefinition, rod.y1, 1);
-  out.setDouble(kOfxImageEffectPropRegionOfDefinition, rod.x2, 2);
-  out.setDouble(kOfxImageEffectPropRegionOfDefinition, rod.y2, 3);
+  out.setRectD(kOfxImageEffectPropRegionOfDefinition, rod);
   return kOfxStatOK;
 }
 
 OfxStatus regions_of_interest(ImageEffect& effect, const PropertySet& in, const PropertySet& out) {
   RegionsOfInterestArguments args;
   args.time = in.getDouble(kOfxPropTime);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
-  args.regionOfInterest = rect_d(in, kOfxImageEffectPropRegionOfInterest);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
+  args.regionOfInterest = in.getRectD(kOfxImageEffectPropRegionOfInterest);
   RegionOfInterestSetter setter(out.handle());
   effect.getRegionsOfInterest(args, setter);
   return setter.written() ? kOfxStatOK : kOfxStatReplyDefault;
@@ -163,9 +142,8 @@ OfxStatus time_domain(ImageEffect& effect, const PropertySet& out) {
 }
 
 OfxStatus create_instance(PluginFactory& factory, OfxImageEffectHandle handle) {
-  OfxPropertySetHandle raw = nullptr;
-  throwOnFailure(suites().effect->getPropertySet(handle, &raw));
-  const ContextEnum context = context_from_string(PropertySet(raw).getString(kOfxImageEffectPropContext));
+  const ContextEnum context =
+      context_from_string(PropertySet(effect_properties(handle)).getString(kOfxImageEffectPropContext));
   std::unique_ptr<ImageEffect> effect;
   {
     InstanceCreation creation(described_params(&factory, context));
@@ -244,9 +222,13 @@ OfxStatus mainEntry(const char* action, const void* raw, OfxPropertySetHandle in
       return kOfxStatOK;
     }
     if (a == kOfxActionUnload) {
-      struct ReleaseSuites {
-        ~ReleaseSuites() { unload_suites(); }
-      } release;  // also when the factory's unload fails
+      struct Release {
+        const PluginFactory* factory;
+        ~Release() {
+          forget_params(factory);
+          unload_suites();
+        }
+      } release{factory};  // also when the factory's unload fails
       factory->unload();
       return kOfxStatOK;
     }

@@ -18,23 +18,6 @@ std::mutex publish_mutex;
 std::atomic<const ImageEffectHostDescription*> published{nullptr};
 std::unique_ptr<const ImageEffectHostDescription> owner;
 
-// Properties that a host of an older standard may lack read as their default.
-int optional_int(const PropertySet& props, const char* name, int fallback, int index = 0) {
-  try {
-    return props.getInt(name, index);
-  } catch (const Exception::Suite&) {
-    return fallback;
-  }
-}
-
-std::string optional_string(const PropertySet& props, const char* name, const std::string& fallback) {
-  try {
-    return props.getString(name);
-  } catch (const Exception::Suite&) {
-    return fallback;
-  }
-}
-
 template <typename E, typename Convert>
 std::vector<E> string_list(const PropertySet& props, const char* name, Convert convert) {
   std::vector<E> values;
@@ -62,24 +45,24 @@ void read_host_description() {
   const PropertySet props(suites().host->host);
   auto d = std::make_unique<ImageEffectHostDescription>();
   d->hostName = props.getString(kOfxPropName);
-  d->hostLabel = optional_string(props, kOfxPropLabel, d->hostName);
-  d->versionMajor = optional_int(props, kOfxPropVersion, 0, 0);
-  d->versionMinor = optional_int(props, kOfxPropVersion, 0, 1);
-  d->versionMicro = optional_int(props, kOfxPropVersion, 0, 2);
-  d->versionLabel = optional_string(props, kOfxPropVersionLabel, "");
-  d->hostIsBackground = optional_int(props, kOfxImageEffectHostPropIsBackground, 0) != 0;
-  d->supportsOverlays = optional_int(props, kOfxImageEffectPropSupportsOverlays, 0) != 0;
-  d->supportsMultiResolution = optional_int(props, kOfxImageEffectPropSupportsMultiResolution, 0) != 0;
-  d->supportsTiles = optional_int(props, kOfxImageEffectPropSupportsTiles, 0) != 0;
-  d->temporalClipAccess = optional_int(props, kOfxImageEffectPropTemporalClipAccess, 0) != 0;
-  d->supportsMultipleClipDepths = optional_int(props, kOfxImageEffectPropSupportsMultipleClipDepths, 0) != 0;
-  d->supportsMultipleClipPARs = optional_int(props, kOfxImageEffectPropSupportsMultipleClipPARs, 0) != 0;
-  d->supportsStringAnimation = optional_int(props, kOfxParamHostPropSupportsStringAnimation, 0) != 0;
-  d->supportsChoiceAnimation = optional_int(props, kOfxParamHostPropSupportsChoiceAnimation, 0) != 0;
-  d->supportsBooleanAnimation = optional_int(props, kOfxParamHostPropSupportsBooleanAnimation, 0) != 0;
-  d->supportsCustomInteract = optional_int(props, kOfxParamHostPropSupportsCustomInteract, 0) != 0;
-  d->supportsStrChoice = optional_int(props, kOfxParamHostPropSupportsStrChoice, 0) != 0;
-  d->supportsOpenCLRender = optional_string(props, kOfxImageEffectPropOpenCLRenderSupported, "false") != "false";
+  d->hostLabel = props.getStringOr(kOfxPropLabel, d->hostName);
+  d->versionMajor = props.getIntOr(kOfxPropVersion, 0, 0);
+  d->versionMinor = props.getIntOr(kOfxPropVersion, 0, 1);
+  d->versionMicro = props.getIntOr(kOfxPropVersion, 0, 2);
+  d->versionLabel = props.getStringOr(kOfxPropVersionLabel, "");
+  d->hostIsBackground = props.getIntOr(kOfxImageEffectHostPropIsBackground, 0) != 0;
+  d->supportsOverlays = props.getIntOr(kOfxImageEffectPropSupportsOverlays, 0) != 0;
+  d->supportsMultiResolution = props.getIntOr(kOfxImageEffectPropSupportsMultiResolution, 0) != 0;
+  d->supportsTiles = props.getIntOr(kOfxImageEffectPropSupportsTiles, 0) != 0;
+  d->temporalClipAccess = props.getIntOr(kOfxImageEffectPropTemporalClipAccess, 0) != 0;
+  d->supportsMultipleClipDepths = props.getIntOr(kOfxImageEffectPropSupportsMultipleClipDepths, 0) != 0;
+  d->supportsMultipleClipPARs = props.getIntOr(kOfxImageEffectPropSupportsMultipleClipPARs, 0) != 0;
+  d->supportsStringAnimation = props.getIntOr(kOfxParamHostPropSupportsStringAnimation, 0) != 0;
+  d->supportsChoiceAnimation = props.getIntOr(kOfxParamHostPropSupportsChoiceAnimation, 0) != 0;
+  d->supportsBooleanAnimation = props.getIntOr(kOfxParamHostPropSupportsBooleanAnimation, 0) != 0;
+  d->supportsCustomInteract = props.getIntOr(kOfxParamHostPropSupportsCustomInteract, 0) != 0;
+  d->supportsStrChoice = props.getIntOr(kOfxParamHostPropSupportsStrChoice, 0) != 0;
+  d->supportsOpenCLRender = props.getStringOr(kOfxImageEffectPropOpenCLRenderSupported, "false") != "false";
   d->supportedContexts = string_list<ContextEnum>(props, kOfxImageEffectPropSupportedContexts, context_from_string);
   d->supportedPixelDepths =
       string_list<BitDepthEnum>(props, kOfxImageEffectPropSupportedPixelDepths, bit_depth_from_string);

@@ -26,8 +26,8 @@ struct ImageEffectHostDescription {
   bool supportsChoiceAnimation = false;
   bool supportsBooleanAnimation = false;
   bool supportsCustomInteract = false;
-  bool supportsStrChoice = false;        // the string-valued choice parameter
-  bool supportsOpenCLRender = false;     // the OpenCL render extension
+  bool supportsStrChoice = false;     // the string-valued choice parameter
+  bool supportsOpenCLRender = false;  // the OpenCL render extension
   std::vector<ContextEnum> supportedContexts;
   std::vector<BitDepthEnum> supportedPixelDepths;
   std::vector<PixelComponentEnum> supportedComponents;

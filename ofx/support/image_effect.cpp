@@ -1,34 +1,16 @@
 #include "ofx/support/image_effect.h"
 
 #include "ofx/support/described_params.h"
+#include "ofx/support/instance_data.h"
 #include "ofx/support/status.h"
 #include "ofx/support/suites.h"
 
 namespace OFX {
-namespace {
-
-OfxParamSetHandle param_set_of(OfxImageEffectHandle effect) {
-  OfxParamSetHandle set = nullptr;
-  throwOnFailure(Private::suites().effect->getParamSet(effect, &set));
-  return set;
-}
-
-OfxPropertySetHandle props_of(OfxImageEffectHandle effect) {
-  OfxPropertySetHandle props = nullptr;
-  throwOnFailure(Private::suites().effect->getPropertySet(effect, &props));
-  return props;
-}
-
-OfxPointD point(const PropertySet& props, const char* name) {
-  return {props.getDouble(name, 0), props.getDouble(name, 1)};
-}
-
-}  // namespace
 
 ImageEffect::ImageEffect(OfxImageEffectHandle handle)
-    : ParamSet(param_set_of(handle), Private::InstanceCreation::current()),
+    : ParamSet(Private::effect_params(handle), Private::InstanceCreation::current()),
       handle_(handle),
-      props_(props_of(handle)),
+      props_(Private::effect_properties(handle)),
       context_(context_from_string(props_.getString(kOfxImageEffectPropContext))) {}
 
 ImageEffect::~ImageEffect() = default;
@@ -45,9 +27,9 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
   return p;
 }
 
-OfxPointD ImageEffect::getProjectSize() const { return point(props_, kOfxImageEffectPropProjectSize); }
-OfxPointD ImageEffect::getProjectOffset() const { return point(props_, kOfxImageEffectPropProjectOffset); }
-OfxPointD ImageEffect::getProjectExtent() const { return point(props_, kOfxImageEffectPropProjectExtent); }
+OfxPointD ImageEffect::getProjectSize() const { return props_.getPointD(kOfxImageEffectPropProjectSize); }
+OfxPointD ImageEffect::getProjectOffset() const { return props_.getPointD(kOfxImageEffectPropProjectOffset); }
+OfxPointD ImageEffect::getProjectExtent() const { return props_.getPointD(kOfxImageEffectPropProjectExtent); }
 double ImageEffect::getProjectPixelAspectRatio() const {
   return props_.getDouble(kOfxImageEffectPropProjectPixelAspectRatio);
 }

@@ -2,37 +2,12 @@
 
 #include "ofx/api/ofxGPURender.h"
 #include "ofx/support/host_description.h"
+#include "ofx/support/instance_data.h"
 #include "ofx/support/interact.h"
 #include "ofx/support/status.h"
 #include "ofx/support/suites.h"
 
-// A descriptor property of the 1.4 standard that tells the host the effect moves no pixel and
-// reads no neighbour; the project's API header does not carry it yet.
-#ifndef kOfxImageEffectPropNoSpatialAwareness
-#define kOfxImageEffectPropNoSpatialAwareness "OfxImageEffectPropNoSpatialAwareness"
-#endif
-
 namespace OFX {
-namespace {
-
-OfxParamSetHandle param_set_of(OfxImageEffectHandle effect) {
-  OfxParamSetHandle set = nullptr;
-  throwOnFailure(Private::suites().effect->getParamSet(effect, &set));
-  return set;
-}
-
-OfxPropertySetHandle props_of(OfxImageEffectHandle effect) {
-  OfxPropertySetHandle props = nullptr;
-  throwOnFailure(Private::suites().effect->getPropertySet(effect, &props));
-  return props;
-}
-
-void append_string(const PropertySet& props, const char* name, const char* value) {
-  props.setString(name, value, props.getDimension(name));
-}
-
-}  // namespace
-
 ParamSetDescriptor::~ParamSetDescriptor() = default;
 
 template <typename T>
@@ -93,7 +68,7 @@ std::set<std::string> ParamSetDescriptor::getParamNames() const {
 }
 
 ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
-    : ParamSetDescriptor(param_set_of(handle)), handle_(handle), props_(props_of(handle)) {}
+    : ParamSetDescriptor(Private::effect_params(handle)), handle_(handle), props_(Private::effect_properties(handle)) {}
 
 ImageEffectDescriptor::~ImageEffectDescriptor() = default;
 
@@ -122,10 +97,10 @@ void ImageEffectDescriptor::setPluginDescription(const std::string& description)
   props_.setString(kOfxPropPluginDescription, description);
 }
 void ImageEffectDescriptor::addSupportedContext(ContextEnum context) {
-  append_string(props_, kOfxImageEffectPropSupportedContexts, to_string(context));
+  props_.appendString(kOfxImageEffectPropSupportedContexts, to_string(context));
 }
 void ImageEffectDescriptor::addSupportedBitDepth(BitDepthEnum depth) {
-  append_string(props_, kOfxImageEffectPropSupportedPixelDepths, to_string(depth));
+  props_.appendString(kOfxImageEffectPropSupportedPixelDepths, to_string(depth));
 }
 void ImageEffectDescriptor::setSingleInstance(bool single) {
   props_.setBool(kOfxImageEffectPluginPropSingleInstance, single);

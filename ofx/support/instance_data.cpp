@@ -5,37 +5,40 @@
 #include "ofx/support/suites.h"
 
 namespace OFX::Private {
-namespace {
 
-PropertySet effect_props(OfxImageEffectHandle handle) {
+OfxPropertySetHandle effect_properties(OfxImageEffectHandle handle) {
   OfxPropertySetHandle props = nullptr;
   throwOnFailure(suites().effect->getPropertySet(handle, &props));
-  return PropertySet(props);
+  return props;
 }
 
-PropertySet interact_props(OfxInteractHandle handle) {
+OfxParamSetHandle effect_params(OfxImageEffectHandle handle) {
+  OfxParamSetHandle set = nullptr;
+  throwOnFailure(suites().effect->getParamSet(handle, &set));
+  return set;
+}
+
+OfxPropertySetHandle interact_properties(OfxInteractHandle handle) {
   if (!suites().interact) throwHostMissingSuiteException(kOfxInteractSuite);
   OfxPropertySetHandle props = nullptr;
   throwOnFailure(suites().interact->interactGetPropertySet(handle, &props));
-  return PropertySet(props);
+  return props;
 }
 
-}  // namespace
-
 ImageEffect* retrieve_effect(OfxImageEffectHandle handle) {
-  return static_cast<ImageEffect*>(effect_props(handle).getPointer(kOfxPropInstanceData));
+  return static_cast<ImageEffect*>(PropertySet(effect_properties(handle)).getPointer(kOfxPropInstanceData));
 }
 
 void store_effect(OfxImageEffectHandle handle, ImageEffect* effect) {
-  effect_props(handle).setPointer(kOfxPropInstanceData, effect);
+  PropertySet(effect_properties(handle)).setPointer(kOfxPropInstanceData, effect);
 }
 
 Interact* retrieve_interact(OfxInteractHandle handle) {
-  return static_cast<Interact*>(interact_props(handle).getPointer(kOfxPropInstanceData));
+  return static_cast<Interact*>(PropertySet(interact_properties(handle)).getPointer(kOfxPropInstanceData));
 }
 
 void store_interact(OfxInteractHandle handle, Interact* interact) {
-  interact_props(handle).setPointer(kOfxPropInstanceData, interact);
+  PropertySet(interact_properties(handle)).setPointer(kOfxPropInstanceData, interact);
 }
 
 }  // namespace OFX::Private

@@ -1,5 +1,6 @@
 #pragma once
-// The C++ objects behind the host's handles, kept in each handle's instance-data property.
+// The objects behind the host's handles: their property sets, and the C++ objects kept in each
+// handle's instance-data property.
 
 #include "ofx/api/ofxImageEffect.h"
 #include "ofx/api/ofxInteract.h"
@@ -10,6 +11,11 @@ class Interact;
 }  // namespace OFX
 
 namespace OFX::Private {
+
+// The property and parameter sets behind the host's handles; raise on a failure status.
+OfxPropertySetHandle effect_properties(OfxImageEffectHandle handle);
+OfxParamSetHandle effect_params(OfxImageEffectHandle handle);
+OfxPropertySetHandle interact_properties(OfxInteractHandle handle);
 
 // Null when the handle has no instance (yet, or any more).
 ImageEffect* retrieve_effect(OfxImageEffectHandle handle);

@@ -11,33 +11,21 @@
 namespace OFX {
 namespace {
 
-OfxPropertySetHandle props_of(OfxInteractHandle handle) {
-  const Private::Suites& s = Private::suites();
-  if (!s.interact) throwHostMissingSuiteException(kOfxInteractSuite);
-  OfxPropertySetHandle props = nullptr;
-  throwOnFailure(s.interact->interactGetPropertySet(handle, &props));
-  return props;
-}
-
-OfxPointD point(const PropertySet& props, const char* name) {
-  return {props.getDouble(name, 0), props.getDouble(name, 1)};
-}
-
 OfxRGBColourD colour(const PropertySet& props, const char* name) {
   return {props.getDouble(name, 0), props.getDouble(name, 1), props.getDouble(name, 2)};
 }
 
 void read_common(const PropertySet& in, InteractArgs& args) {
   args.time = in.getDouble(kOfxPropTime);
-  args.renderScale = point(in, kOfxImageEffectPropRenderScale);
+  args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
 }
 
 PenArgs pen_args(const PropertySet& in) {
   PenArgs args;
   read_common(in, args);
-  args.pixelScale = point(in, kOfxInteractPropPixelScale);
+  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
   args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
-  args.penPosition = point(in, kOfxInteractPropPenPosition);
+  args.penPosition = in.getPointD(kOfxInteractPropPenPosition);
   args.penViewportPosition = {in.getInt(kOfxInteractPropPenViewportPosition, 0),
                               in.getInt(kOfxInteractPropPenViewportPosition, 1)};
   args.penPressure = in.getDouble(kOfxInteractPropPenPressure);
@@ -55,7 +43,7 @@ KeyArgs key_args(const PropertySet& in) {
 FocusArgs focus_args(const PropertySet& in) {
   FocusArgs args;
   read_common(in, args);
-  args.pixelScale = point(in, kOfxInteractPropPixelScale);
+  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
   args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
   return args;
 }
@@ -63,7 +51,7 @@ FocusArgs focus_args(const PropertySet& in) {
 DrawArgs draw_args(const PropertySet& in) {
   DrawArgs args;
   read_common(in, args);
-  args.pixelScale = point(in, kOfxInteractPropPixelScale);
+  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
   args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
   return args;
 }
@@ -72,9 +60,10 @@ OfxStatus reply(bool used) { return used ? kOfxStatOK : kOfxStatReplyDefault; }
 
 }  // namespace
 
-Interact::Interact(OfxInteractHandle handle) : _interactHandle(handle), _interactProperties(props_of(handle)) {}
+Interact::Interact(OfxInteractHandle handle)
+    : _interactHandle(handle), _interactProperties(Private::interact_properties(handle)) {}
 
-OfxPointD Interact::getPixelScale() const { return point(_interactProperties, kOfxInteractPropPixelScale); }
+OfxPointD Interact::getPixelScale() const { return _interactProperties.getPointD(kOfxInteractPropPixelScale); }
 
 void Interact::requestRedraw() const {
   if (const Private::Suites* s = Private::suites_or_null(); s && s->interact)
@@ -92,13 +81,13 @@ OverlayInteract::OverlayInteract(OfxInteractHandle handle)
 
 void InteractDescriptor::setHandle(OfxInteractHandle handle) {
   handle_ = handle;
-  props_ = PropertySet(props_of(handle));
+  props_ = PropertySet(Private::interact_properties(handle));
 }
 
 namespace Private {
 
-OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetHandle inArgs,
-                            OfxPropertySetHandle, EffectOverlayDescriptor& descriptor) noexcept {
+OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetHandle inArgs, OfxPropertySetHandle,
+                            EffectOverlayDescriptor& descriptor) noexcept {
   return guarded([&]() -> OfxStatus {
     if (!action || !raw) return kOfxStatErrBadHandle;
     auto handle = static_cast<OfxInteractHandle>(const_cast<void*>(raw));
@@ -109,8 +98,9 @@ OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetH
       return kOfxStatOK;
     }
     if (a == kOfxActionCreateInstance) {
-      const PropertySet props(props_of(handle));
-      ImageEffect* effect = retrieve_effect(static_cast<OfxImageEffectHandle>(props.getPointer(kOfxPropEffectInstance)));
+      const PropertySet props(Private::interact_properties(handle));
+      ImageEffect* effect =
+          retrieve_effect(static_cast<OfxImageEffectHandle>(props.getPointer(kOfxPropEffectInstance)));
       std::unique_ptr<Interact> interact(descriptor.createInstance(handle, effect));
       if (!interact) return kOfxStatFailed;
       store_interact(handle, interact.get());

@@ -26,8 +26,8 @@ struct DrawArgs : InteractArgs {
 struct PenArgs : InteractArgs {
   OfxPointD pixelScale{1, 1};
   OfxRGBColourD backGroundColour{0, 0, 0};
-  OfxPointD penPosition{0, 0};           // canonical coordinates
-  OfxPointI penViewportPosition{0, 0};   // viewport pixels; 0, 0 when the host does not say
+  OfxPointD penPosition{0, 0};          // canonical coordinates
+  OfxPointI penViewportPosition{0, 0};  // viewport pixels; 0, 0 when the host does not say
   double penPressure = 0;
 };
 

@@ -124,9 +124,7 @@ void Double2DParam::setDefault(double x, double y) {
   props_.setDouble(kOfxParamPropDefault, x, 0);
   props_.setDouble(kOfxParamPropDefault, y, 1);
 }
-bool Double2DParam::getHostHasNativeOverlayHandle() const {
-  return props_.getBool(kOfxParamPropHasHostOverlayHandle);
-}
+bool Double2DParam::getHostHasNativeOverlayHandle() const { return props_.getBool(kOfxParamPropHasHostOverlayHandle); }
 
 bool BooleanParam::getValue() const {
   int v = 0;
@@ -160,7 +158,7 @@ void ChoiceParam::setDefault(int index) { props_.setInt(kOfxParamPropDefault, in
 int ChoiceParam::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceOption); }
 std::string ChoiceParam::getOption(int index) const { return props_.getString(kOfxParamPropChoiceOption, index); }
 void ChoiceParam::appendOption(const std::string& option, const std::string& label) {
-  props_.setString(kOfxParamPropChoiceOption, option, getNOptions());
+  props_.appendString(kOfxParamPropChoiceOption, option);
   (void)label;  // see ChoiceParamDescriptor::appendOption in param_descriptor.h
 }
 void ChoiceParam::setOption(int index, const std::string& option) {
@@ -188,9 +186,7 @@ void StrChoiceParam::setValueAtTime(double time, const std::string& value) { set
 std::string StrChoiceParam::getDefault() const { return props_.getString(kOfxParamPropDefault); }
 void StrChoiceParam::setDefault(const std::string& value) { props_.setString(kOfxParamPropDefault, value); }
 int StrChoiceParam::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceEnum); }
-std::string StrChoiceParam::getOptionValue(int index) const {
-  return props_.getString(kOfxParamPropChoiceEnum, index);
-}
+std::string StrChoiceParam::getOptionValue(int index) const { return props_.getString(kOfxParamPropChoiceEnum, index); }
 std::string StrChoiceParam::getOptionLabel(int index) const {
   return props_.getString(kOfxParamPropChoiceOption, index);
 }
@@ -242,8 +238,8 @@ T* ParamSet::fetch(const std::string& name, ParamTypeEnum type) {
   std::lock_guard lock(mutex_);
   if (auto it = params_.find(name); it != params_.end()) {
     if (auto* p = dynamic_cast<T*>(it->second.get())) return p;
-    throw Exception::TypeRequest("parameter \"" + name + "\" is a " + to_string(it->second->getType()) +
-                                 ", not a " + to_string(type));
+    throw Exception::TypeRequest("parameter \"" + name + "\" is a " + to_string(it->second->getType()) + ", not a " +
+                                 to_string(type));
   }
   OfxParamHandle handle = nullptr;
   OfxPropertySetHandle props = nullptr;
@@ -262,9 +258,7 @@ DoubleParam* ParamSet::fetchDoubleParam(const std::string& name) { return fetch<
 Double2DParam* ParamSet::fetchDouble2DParam(const std::string& name) {
   return fetch<Double2DParam>(name, eDouble2DParam);
 }
-BooleanParam* ParamSet::fetchBooleanParam(const std::string& name) {
-  return fetch<BooleanParam>(name, eBooleanParam);
-}
+BooleanParam* ParamSet::fetchBooleanParam(const std::string& name) { return fetch<BooleanParam>(name, eBooleanParam); }
 ChoiceParam* ParamSet::fetchChoiceParam(const std::string& name) { return fetch<ChoiceParam>(name, eChoiceParam); }
 StrChoiceParam* ParamSet::fetchStrChoiceParam(const std::string& name) {
   return fetch<StrChoiceParam>(name, eStrChoiceParam);

@@ -9,8 +9,7 @@ void ParamDescriptor::setLabel(const std::string& label) { props_.setString(kOfx
 void ParamDescriptor::setShortLabel(const std::string& label) { props_.setString(kOfxPropShortLabel, label); }
 void ParamDescriptor::setLongLabel(const std::string& label) { props_.setString(kOfxPropLongLabel, label); }
 
-void ParamDescriptor::setLabels(const std::string& label, const std::string& shortLabel,
-                                const std::string& longLabel) {
+void ParamDescriptor::setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel) {
   setLabel(label);
   setShortLabel(shortLabel);
   setLongLabel(longLabel);
@@ -28,9 +27,7 @@ void ValueParamDescriptor::setAnimates(bool animates) { props_.setBool(kOfxParam
 void ValueParamDescriptor::setEvaluateOnChange(bool evaluate) {
   props_.setBool(kOfxParamPropEvaluateOnChange, evaluate);
 }
-void ValueParamDescriptor::setIsPersistent(bool persistent) {
-  props_.setBool(kOfxParamPropPersistant, persistent);
-}
+void ValueParamDescriptor::setIsPersistent(bool persistent) { props_.setBool(kOfxParamPropPersistant, persistent); }
 void ValueParamDescriptor::setCanUndo(bool canUndo) { props_.setBool(kOfxParamPropCanUndo, canUndo); }
 
 void IntParamDescriptor::setDefault(int value) { props_.setInt(kOfxParamPropDefault, value); }
@@ -49,9 +46,7 @@ void BaseDoubleParamDescriptor::setDoubleType(DoubleTypeEnum type) {
 void BaseDoubleParamDescriptor::setDefaultCoordinateSystem(DefaultCoordinateSystemEnum system) {
   props_.setString(kOfxParamPropDefaultCoordinateSystem, to_string(system));
 }
-void BaseDoubleParamDescriptor::setIncrement(double increment) {
-  props_.setDouble(kOfxParamPropIncrement, increment);
-}
+void BaseDoubleParamDescriptor::setIncrement(double increment) { props_.setDouble(kOfxParamPropIncrement, increment); }
 void BaseDoubleParamDescriptor::setDigits(int digits) { props_.setInt(kOfxParamPropDigits, digits); }
 
 void DoubleParamDescriptor::setDefault(double value) { props_.setDouble(kOfxParamPropDefault, value); }
@@ -76,8 +71,7 @@ void Double2DParamDescriptor::setRange(double xMinimum, double yMinimum, double 
   set_pair(props_, kOfxParamPropMin, xMinimum, yMinimum);
   set_pair(props_, kOfxParamPropMax, xMaximum, yMaximum);
 }
-void Double2DParamDescriptor::setDisplayRange(double xMinimum, double yMinimum, double xMaximum,
-                                              double yMaximum) {
+void Double2DParamDescriptor::setDisplayRange(double xMinimum, double yMinimum, double xMaximum, double yMaximum) {
   set_pair(props_, kOfxParamPropDisplayMin, xMinimum, yMinimum);
   set_pair(props_, kOfxParamPropDisplayMax, xMaximum, yMaximum);
 }
@@ -96,16 +90,13 @@ void BooleanParamDescriptor::setDefault(bool value) { props_.setBool(kOfxParamPr
 
 void ChoiceParamDescriptor::setDefault(int index) { props_.setInt(kOfxParamPropDefault, index); }
 void ChoiceParamDescriptor::appendOption(const std::string& option, const std::string& label) {
-  const int n = getNOptions();
-  props_.setString(kOfxParamPropChoiceOption, option, n);
+  props_.appendString(kOfxParamPropChoiceOption, option);
   (void)label;  // see ChoiceParamDescriptor::appendOption in the header
 }
 int ChoiceParamDescriptor::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceOption); }
 void ChoiceParamDescriptor::resetOptions() { props_.reset(kOfxParamPropChoiceOption); }
 
-void StrChoiceParamDescriptor::setDefault(const std::string& value) {
-  props_.setString(kOfxParamPropDefault, value);
-}
+void StrChoiceParamDescriptor::setDefault(const std::string& value) { props_.setString(kOfxParamPropDefault, value); }
 void StrChoiceParamDescriptor::appendOption(const std::string& value, const std::string& label) {
   const int n = getNOptions();
   props_.setString(kOfxParamPropChoiceEnum, value, n);
@@ -125,7 +116,7 @@ void StringParamDescriptor::setStringType(StringTypeEnum type) {
 void GroupParamDescriptor::setOpen(bool open) { props_.setBool(kOfxParamPropGroupOpen, open); }
 
 void PageParamDescriptor::addChild(const ParamDescriptor& child) {
-  props_.setString(kOfxParamPropPageChild, child.getName(), props_.getDimension(kOfxParamPropPageChild));
+  props_.appendString(kOfxParamPropPageChild, child.getName());
 }
 
 }  // namespace OFX

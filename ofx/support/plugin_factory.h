@@ -46,8 +46,8 @@ void getPluginIDs(PluginFactoryArray& factories);
 
 namespace Private {
 // Runs one effect action for `factory`; never lets an exception out.
-OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle outArgs, PluginFactory* factory) noexcept;
+OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs,
+                    PluginFactory* factory) noexcept;
 }  // namespace Private
 
 // Supplies identifier, versions, unique id and the host-callable main entry of `Factory`. One

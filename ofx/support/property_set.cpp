@@ -48,6 +48,39 @@ void* PropertySet::getPointer(const char* name, int index) const {
   return value;
 }
 
+OfxPointD PropertySet::getPointD(const char* name) const { return {getDouble(name, 0), getDouble(name, 1)}; }
+
+OfxRectI PropertySet::getRectI(const char* name) const {
+  return {getInt(name, 0), getInt(name, 1), getInt(name, 2), getInt(name, 3)};
+}
+
+OfxRectD PropertySet::getRectD(const char* name) const {
+  return {getDouble(name, 0), getDouble(name, 1), getDouble(name, 2), getDouble(name, 3)};
+}
+
+void PropertySet::setRectD(const char* name, const OfxRectD& rect) const {
+  setDouble(name, rect.x1, 0);
+  setDouble(name, rect.y1, 1);
+  setDouble(name, rect.x2, 2);
+  setDouble(name, rect.y2, 3);
+}
+
+int PropertySet::getIntOr(const char* name, int fallback, int index) const {
+  try {
+    return getInt(name, index);
+  } catch (const Exception::Suite&) {
+    return fallback;
+  }
+}
+
+std::string PropertySet::getStringOr(const char* name, const std::string& fallback) const {
+  try {
+    return getString(name);
+  } catch (const Exception::Suite&) {
+    return fallback;
+  }
+}
+
 int PropertySet::getDimension(const char* name) const {
   int count = 0;
   throwOnFailure(props().propGetDimension(handle_, name, &count));

@@ -19,7 +19,7 @@ struct Suites {
   const OfxImageEffectSuiteV1* effect = nullptr;
   const OfxParameterSuiteV1* param = nullptr;
   const OfxMessageSuiteV1* message = nullptr;
-  const OfxMessageSuiteV2* message2 = nullptr;  // optional: persistent messages
+  const OfxMessageSuiteV2* message2 = nullptr;   // optional: persistent messages
   const OfxInteractSuiteV1* interact = nullptr;  // optional: hosts without overlays
   const OfxMemorySuiteV1* memory = nullptr;      // optional
 };

@@ -178,6 +178,8 @@ TEST_F(Preferences, DocumentsThatAreNotAMap) {
 TEST_F(Preferences, UndecodableFileIsReportedThenReplacedOnWrite) {
   Bytes trailing = json::to_msgpack(json{{"k", 1}});
   trailing.push_back(0x00);
+  Bytes nested(1'000'000, 0x91);  // each byte opens an array of one element
+  nested.push_back(0xC0);
   const struct {
     const char* name;
     Bytes file;
@@ -185,6 +187,7 @@ TEST_F(Preferences, UndecodableFileIsReportedThenReplacedOnWrite) {
       {"bytes after the document", trailing},
       {"reserved byte", {0xC1}},
       {"truncated map", {0x82, 0xA1, 'a'}},
+      {"arrays nested a million deep", nested},
   };
   for (const auto& c : cases) {
     write_bytes(preference_path(), c.file);

@@ -78,22 +78,21 @@ void Blowfish::decryptBlowfishBlock(uint32_t& left, uint32_t& right) const {
   left ^= p_[0];
 }
 
-Blowfish::Block Blowfish::encrypt_block(const Block& block) const {
+Blowfish::Block Blowfish::transform_block(const Block& block, BlockFunction function) const {
   uint32_t left = load_big_endian(block.data()), right = load_big_endian(block.data() + 4);
-  encryptBlowfishBlock(left, right);
+  (this->*function)(left, right);
   Block result;
   store_big_endian(left, result.data());
   store_big_endian(right, result.data() + 4);
   return result;
 }
 
+Blowfish::Block Blowfish::encrypt_block(const Block& block) const {
+  return transform_block(block, &Blowfish::encryptBlowfishBlock);
+}
+
 Blowfish::Block Blowfish::decrypt_block(const Block& block) const {
-  uint32_t left = load_big_endian(block.data()), right = load_big_endian(block.data() + 4);
-  decryptBlowfishBlock(left, right);
-  Block result;
-  store_big_endian(left, result.data());
-  store_big_endian(right, result.data() + 4);
-  return result;
+  return transform_block(block, &Blowfish::decryptBlowfishBlock);
 }
 
 void Blowfish::encrypt(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
@@ -136,18 +135,21 @@ void Blowfish::decrypt(const std::vector<uint8_t>& in, std::vector<uint8_t>& out
   out.resize(out.size() - std::min<size_t>(out.back(), out.size()));
 }
 
-std::vector<uint8_t> Blowfish::encryptSlice(const std::vector<uint8_t>& block) const {
-  if (block.size() < kBlockSize) throw std::invalid_argument("Blowfish block is shorter than 8 bytes");
+std::vector<uint8_t> Blowfish::transform_slice(const std::vector<uint8_t>& block,
+                                               BlockFunction function) const {
+  if (block.size() < kBlockSize)
+    throw std::invalid_argument("Blowfish block of " + std::to_string(block.size()) +
+                                " bytes is shorter than 8 bytes");
   Block in;
   std::copy_n(block.begin(), kBlockSize, in.begin());
-  const Block result = encrypt_block(in);
+  const Block result = transform_block(in, function);
   return {result.begin(), result.end()};
 }
 
+std::vector<uint8_t> Blowfish::encryptSlice(const std::vector<uint8_t>& block) const {
+  return transform_slice(block, &Blowfish::encryptBlowfishBlock);
+}
+
 std::vector<uint8_t> Blowfish::decryptSlice(const std::vector<uint8_t>& block) const {
-  if (block.size() < kBlockSize) throw std::invalid_argument("Blowfish block is shorter than 8 bytes");
-  Block in;
-  std::copy_n(block.begin(), kBlockSize, in.begin());
-  const Block result = decrypt_block(in);
-  return {result.begin(), result.end()};
+  return transform_slice(block, &Blowfish::decryptBlowfishBlock);
 }

@@ -48,9 +48,13 @@ class Blowfish {
 
  private:
   using Block = std::array<uint8_t, kBlockSize>;
+  using BlockFunction = void (Blowfish::*)(uint32_t&, uint32_t&) const;
 
   void expandKey(const std::vector<uint8_t>& key);
   uint32_t feistel(uint32_t x) const;
+  // A block through `function` in the byte order of the containers (big-endian halves).
+  Block transform_block(const Block& block, BlockFunction function) const;
+  std::vector<uint8_t> transform_slice(const std::vector<uint8_t>& block, BlockFunction function) const;
   Block encrypt_block(const Block& block) const;
   Block decrypt_block(const Block& block) const;
 

@@ -79,14 +79,13 @@ void write_cache(const Format& format, const Content& content, const std::vector
     if (!cipher) throw std::runtime_error(reason_of(cipher.error()));
     std::vector<uint8_t> cipher_text;
     cipher->encrypt(files[position], cipher_text);
-    const std::string_view bytes(reinterpret_cast<const char*>(cipher_text.data()), cipher_text.size());
-    if (Error error = lut_files::write_atomically(payload_path(format, base, position), bytes)) {
+    if (Error error = file::write_atomically(payload_path(format, base, position), cipher_text)) {
       throw std::runtime_error(reason_of(error));
     }
   }
   // The meta file goes last: until it is replaced, its old stamp keeps the new payload files of a
   // changed container from being served.
-  if (Error error = lut_files::write_atomically(meta_path(base), meta_text)) {
+  if (Error error = file::write_atomically(meta_path(base), meta_text)) {
     throw std::runtime_error(reason_of(error));
   }
 }

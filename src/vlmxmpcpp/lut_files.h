@@ -1,12 +1,9 @@
 #pragma once
-// Whole-file reads and atomic writes for the LUT containers and their cache.
+// Whole-file reads of the LUT containers and their cache (written with file::write_atomically).
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-
-#include "core/error.h"
 
 namespace velumbra::lut_files {
 
@@ -26,9 +23,5 @@ struct Contents {
 
 // The whole file with its stamp, or nullopt when it cannot be opened or read.
 std::optional<Contents> read(const std::string& path);
-
-// Writes a private temporary file beside `path` and renames it into place, so that a reader
-// never sees a half-written file. Error 504 with the path and the system's reason.
-Error write_atomically(const std::string& path, std::string_view bytes);
 
 }  // namespace velumbra::lut_files

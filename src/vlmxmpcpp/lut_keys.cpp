@@ -1,7 +1,6 @@
 #include "src/vlmxmpcpp/lut_keys.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+#include "core/file.h"
+#include "core/unique_fd.h"
 
 namespace velumbra::lut_keys {
 
@@ -54,32 +56,15 @@ Expected<std::vector<uint8_t>> decode_hex(const std::string& text, const Setting
   return bytes;
 }
 
-std::optional<std::string> home_dir() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? size : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-      !found->pw_dir || !*found->pw_dir) {
-    return std::nullopt;
-  }
-  return found->pw_dir;
-}
-
 // The members of keys.json, or an empty object when there is no such file.
 Expected<nlohmann::json> read_keys_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  const int fd = file.get();
+  if (!file) {
     if (errno == ENOENT) return nlohmann::json::object();
     return std::unexpected(Error(CommonError::access_error,
                                  error_string("LUT key file %s could not be opened", path.c_str())));
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-
   struct stat info{};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
       (info.st_mode & 077) != 0) {
@@ -132,22 +117,7 @@ Expected<std::vector<uint8_t>> require(std::vector<uint8_t> LutKeys::*field) {
 }  // namespace
 
 Expected<std::string> storage_dir(const std::string& application_id) {
-  if (application_id.empty() || application_id == "." || application_id == ".." ||
-      application_id.find('/') != std::string::npos) {
-    return std::unexpected(Error(CommonError::access_error,
-                                 error_string("application id \"%s\" is not a folder name",
-                                              application_id.c_str())));
-  }
-  // The base directory specification ignores a relative XDG_DATA_HOME.
-  if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && data_home[0] == '/') {
-    return std::string(data_home) + "/" + application_id;
-  }
-  const std::optional<std::string> home = home_dir();
-  if (!home) {
-    return std::unexpected(Error(CommonError::access_error,
-                                 error_string("the user's home folder is not known")));
-  }
-  return *home + "/.local/share/" + application_id;
+  return platform::user_storage_dir(application_id);
 }
 
 Expected<LutKeys> read(const std::string& application_id) {

@@ -28,9 +28,8 @@ struct LutKeys {
 
 namespace lut_keys {
 
-// `$XDG_DATA_HOME/<application_id>`, else `$HOME/.local/share/<application_id>` (the home folder
-// from the password database when HOME is unset). Error 505 for an application id that is not a
-// plain folder name or when no home folder is known.
+// The user storage folder, the same as the preference store's (platform::user_storage_dir).
+// Error 505 for an application id that is not a plain folder name.
 Expected<std::string> storage_dir(const std::string& application_id);
 
 // Reads the three settings. Error 504 for a value that is not hex of the right length (naming

@@ -1,7 +1,8 @@
 #pragma once
 // An effect instance as the host drives it: parameter edits (each followed by the instance-changed
 // actions), identity tests, and renders in one of two modes: CPU images, or OpenCL buffers on the
-// host's own queue.
+// host's own queue. The host sends one action at a time to an instance; the plug-in's own worker
+// threads may call the suites meanwhile.
 
 #include <deque>
 #include <map>

@@ -21,16 +21,20 @@ __kernel void kernel_film_expand(VLBR_TEXTURE_RO source, VLBR_TEXTURE destinatio
   float4 texel = vlbr_source_texel(source, d, p.x, p.y, p.z);
   float3 rgb = texel.xyz;
 
-  float range = whites - blacks;
-  if (!(range >= VLBR_EXPAND_MIN_RANGE)) range = VLBR_EXPAND_MIN_RANGE; /* also catches NaN */
-  float3 result;
-  if (mode == VLBR_EXPAND_LUMA) {
-    float luma = vlbr_luminance(rgb);
-    result = rgb + ((luma - blacks) / range - luma);
-  } else {
-    result = (rgb - blacks) / range;
+  if (blacks != 0.0f || whites != 1.0f) {
+    rgb = vlbr_scene_in(rgb);
+    float range = whites - blacks;
+    if (!(range >= VLBR_EXPAND_MIN_RANGE)) range = VLBR_EXPAND_MIN_RANGE; /* also catches NaN */
+    float3 result;
+    if (mode == VLBR_EXPAND_LUMA) {
+      float luma = vlbr_luminance(rgb);
+      result = rgb + ((luma - blacks) / range - luma);
+    } else {
+      result = (rgb - blacks) / range;
+    }
+    result = vlbr_finite(result);
+    rgb = impact == 1.0f ? result : vlbr_finite(rgb + impact * (result - rgb));
   }
-  rgb = impact == 1.0f ? result : rgb + impact * (result - rgb);
 
   destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(rgb, texel.w);
 }

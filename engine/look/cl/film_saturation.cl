@@ -13,15 +13,16 @@ __kernel void kernel_film_saturation(VLBR_TEXTURE_RO source, VLBR_TEXTURE destin
   float4 texel = vlbr_source_texel(source, d, p.x, p.y, p.z);
   float3 rgb = texel.xyz;
 
-  float amount = saturation;
-  if (vibrance != 0.0f) {
-    float top = fmax(rgb.x, fmax(rgb.y, rgb.z)), bottom = fmin(rgb.x, fmin(rgb.y, rgb.z));
-    float chroma = clamp((top - bottom) / fmax(fabs(top), VLBR_DENSITY_FLOOR), 0.0f, 1.0f);
-    amount = 1.0f + (saturation - 1.0f) * (1.0f - clamp(vibrance, 0.0f, 1.0f) * chroma);
-  }
-  if (amount != 1.0f) {
+  if (saturation != 1.0f) {
+    rgb = vlbr_scene_in(rgb);
+    float amount = saturation;
+    if (vibrance != 0.0f) {
+      float top = fmax(rgb.x, fmax(rgb.y, rgb.z)), bottom = fmin(rgb.x, fmin(rgb.y, rgb.z));
+      float chroma = clamp((top - bottom) / fmax(fabs(top), VLBR_DENSITY_FLOOR), 0.0f, 1.0f);
+      amount = 1.0f + (saturation - 1.0f) * (1.0f - clamp(vibrance, 0.0f, 1.0f) * chroma);
+    }
     float grey = vlbr_luminance(rgb);
-    rgb = grey + amount * (rgb - grey);
+    rgb = vlbr_finite(grey + amount * (rgb - grey));
   }
 
   destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(rgb, texel.w);

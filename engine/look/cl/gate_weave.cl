@@ -10,7 +10,9 @@
  * square pixels) and, for a scale below 1, grows about the centre (zooming in hides the edges the
  * move uncovers). The source is sampled with Catmull-Rom, which keeps the frame sharp at the
  * sub-pixel offsets of a weave and gives each texel back exactly when nothing moves; beyond the
- * edges the border texels repeat. Alpha moves with the colour. */
+ * edges the border texels repeat. Alpha moves with the colour. Sample positions are held within
+ * two texels of the frame (all border beyond) and texels within +-2^64, so no move, however
+ * wild, reaches an undefined conversion or an infinity. */
 
 /* The four Catmull-Rom weights around texel coordinate q (texel i has its centre at i). */
 static inline float4 vlbr_weave_weights(float q, int* first) {
@@ -20,6 +22,10 @@ static inline float4 vlbr_weave_weights(float q, int* first) {
 }
 
 static inline float4 vlbr_weave_sample(VLBR_TEXTURE_RO t, float2 q, int z) {
+  /* On a texel centre the filter is that texel alone: read it as it is (a sum would turn -0
+   * into +0), which also makes an unmoved frame an exact copy. */
+  float2 whole = floor(q);
+  if (q.x == whole.x && q.y == whole.y) return vlbr_fetch(t, (int)whole.x, (int)whole.y, z);
   int x0, y0;
   float4 wx = vlbr_weave_weights(q.x, &x0), wy = vlbr_weave_weights(q.y, &y0);
   float wxs[4] = {wx.x, wx.y, wx.z, wx.w}, wys[4] = {wy.x, wy.y, wy.z, wy.w};
@@ -28,7 +34,7 @@ static inline float4 vlbr_weave_sample(VLBR_TEXTURE_RO t, float2 q, int z) {
     if (wys[j] == 0.0f) continue;
     float4 row = 0.0f;
     for (int i = 0; i < 4; ++i) {
-      if (wxs[i] != 0.0f) row += wxs[i] * vlbr_fetch(t, x0 + i, y0 + j, z);
+      if (wxs[i] != 0.0f) row += wxs[i] * vlbr_scene_in4(vlbr_fetch(t, x0 + i, y0 + j, z));
     }
     sum += wys[j] * row;
   }
@@ -50,6 +56,7 @@ __kernel void kernel_gate_weave(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination
   float c = cos(angle), n = sin(angle);
   float2 turned = (float2)(c * offset.x + n * offset.y, c * offset.y - n * offset.x);
   float2 at = centre + scale * turned - 0.5f;
+  at = fmin(fmax(at, (float2)(-2.0f)), size + 1.0f); /* fmax first: a NaN becomes -2 */
 
   int z = min(p.z, s.z - 1);
   destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_weave_sample(source, at, z);

@@ -1,7 +1,8 @@
 #pragma once
 /* Colour helpers shared by the film-look kernels (OpenCL C). Frames are scene-referred linear RGB:
  * values above 1 are light, not overflow, and negative values (out-of-gamut colours) are kept.
- * Nothing here clamps from above, and every function gives finite results for finite input. */
+ * Nothing here clamps light (the only limits sit at +-2^64 and at the float range), and every
+ * function gives finite results for finite input. */
 
 #include "gpu/cl/sampling.h"
 
@@ -12,24 +13,38 @@
 
 static inline float vlbr_luminance(float3 rgb) { return dot(rgb, VLBR_LUMA_WEIGHTS); }
 
+/* Scene values are taken no further than +-2^64 (far beyond any light a frame holds) by the
+ * kernels that change them, so no intermediate of a look overflows; what a control still pushes
+ * past the float range ends at +-FLT_MAX, never at an infinity. Neutral controls skip both. */
+#define VLBR_SCENE_LIMIT 0x1.0p64f
+
+static inline float3 vlbr_scene_in(float3 v) { return fmin(fmax(v, (float3)(-VLBR_SCENE_LIMIT)), (float3)(VLBR_SCENE_LIMIT)); }
+static inline float4 vlbr_scene_in4(float4 v) { return fmin(fmax(v, (float4)(-VLBR_SCENE_LIMIT)), (float4)(VLBR_SCENE_LIMIT)); }
+/* The last guard of a step: infinities end at +-FLT_MAX, and a NaN (which no step should make
+ * from finite input) at 0 rather than at an arbitrary sign. */
+static inline float3 vlbr_finite(float3 v) {
+  v = select(v, (float3)(0.0f), isnan(v));
+  return fmin(fmax(v, (float3)(-FLT_MAX)), (float3)(FLT_MAX));
+}
+
 /* Mid grey: the pivot of the density-space operations, so that they keep a grey card's exposure. */
 #define VLBR_MID_GREY 0.18f
 
 /* The floor of the density-space operations: log2 of the value is taken at or above it, and
  * below it (down to zero and through negative values) the operation continues as the linear gain
  * it has at the floor. This keeps shadows, noise and out-of-gamut values finite and monotonic
- * instead of running off to infinite density. 2^-12 is about 12 stops below mid grey, darker than
- * any print can render. */
+ * instead of running off to infinite density. 2^-12 is 9.5 stops below mid grey, a density of
+ * 3.6 below white: near the deepest black a print holds. */
 #define VLBR_DENSITY_FLOOR (1.0f / 4096.0f)
 
 /* log2 of a value, taken no lower than the density floor. */
 static inline float3 vlbr_log2_floor(float3 v) { return log2(fmax(v, (float3)(VLBR_DENSITY_FLOOR))); }
 
-/* The gain that maps v to exp2(curve(log2 v)) for v above the floor, given the curve's output
- * `log_out` at max(v, floor): continued below the floor as the floor's gain. */
-static inline float3 vlbr_gain_from_log(float3 v, float3 log_out) {
-  float3 at = fmax(v, (float3)(VLBR_DENSITY_FLOOR));
-  return exp2(log_out) / at;
+/* Applies a curve given in log2 space: v -> exp2(curve(log2 v)) above the floor, where `log_in`
+ * is vlbr_log2_floor(v) and `log_out` the curve's value there; below the floor v is scaled by the
+ * floor's gain, so the curve continues linearly through 0 into negative values. */
+static inline float3 vlbr_apply_log_curve(float3 v, float3 log_in, float3 log_out) {
+  return vlbr_finite(v * exp2(log_out - log_in));
 }
 
 /* The source texel for destination texel (x, y, z): the same texel between textures of one size

@@ -1,8 +1,7 @@
 // The probe bundle as a host first sees it: a module whose two C entry points are exported, even
 // though they come from a static library the effect only links.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include "ofx/api/ofxCore.h"
 #include "ofx/api/ofxImageEffect.h"

@@ -1,5 +1,7 @@
 // The probe effect driven end to end by the project's OpenFX host, in strict mode: every test
 // ends with no refused call and no broken rule on the host's records.
+#include "tools/host/host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include "ofx/api/ofxImageEffect.h"
 #include "ofx/support/status.h"
 #include "ofx/support/tests/probe/names.h"
-#include "tools/host/host.h"
 #include "tools/host/instance.h"
 #include "tools/host/overlay.h"
 #include "tools/host/plugin.h"
@@ -31,12 +32,6 @@ ParamValue number(double x, double y = 0) {
   ParamValue v;
   v.numbers[0] = x;
   v.numbers[1] = y;
-  return v;
-}
-
-ParamValue text(const std::string& s) {
-  ParamValue v;
-  v.text = s;
   return v;
 }
 
@@ -100,6 +95,9 @@ TEST_F(ProbeThroughHost, DescribeDeclaresTheEffectItsClipsAndParametersOfEveryKi
   EXPECT_EQ(effect.get_string(kOfxPropLabel), "Probe");
   EXPECT_EQ(effect.get_ints(kOfxPropVersion), (std::vector<int>{1, 2, 3, 45}));
   EXPECT_EQ(effect.get_string(kOfxImageEffectPluginPropGrouping), "Tests");
+  // Written from the host description that the load action read.
+  EXPECT_EQ(effect.get_string(kOfxPropPluginDescription), "Exercises the support library in " + host_->options().name +
+                                                              " " + std::to_string(host_->options().version[0]));
   EXPECT_EQ(effect.get_strings(kOfxImageEffectPropSupportedContexts),
             (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
   EXPECT_EQ(effect.get_strings(kOfxImageEffectPropSupportedPixelDepths), (std::vector<std::string>{kOfxBitDepthFloat}));
@@ -121,18 +119,18 @@ TEST_F(ProbeThroughHost, DescribeDeclaresTheEffectItsClipsAndParametersOfEveryKi
     const char* name;
     const char* type;
   };
-  for (const Declared& d : {Declared{probe::kPage, kOfxParamTypePage}, Declared{probe::kGroup, kOfxParamTypeGroup},
-                            Declared{probe::kGain, kOfxParamTypeDouble}, Declared{probe::kCount, kOfxParamTypeInteger},
-                            Declared{probe::kFlag, kOfxParamTypeBoolean}, Declared{probe::kMode, kOfxParamTypeChoice},
-                            Declared{probe::kSpace, kOfxParamTypeStrChoice},
-                            Declared{probe::kPosition, kOfxParamTypeDouble2D},
-                            Declared{probe::kNote, kOfxParamTypeString},
-                            Declared{probe::kRaise, kOfxParamTypePushButton}}) {
+  for (const Declared& d :
+       {Declared{probe::kPage, kOfxParamTypePage}, Declared{probe::kGroup, kOfxParamTypeGroup},
+        Declared{probe::kGain, kOfxParamTypeDouble}, Declared{probe::kCount, kOfxParamTypeInteger},
+        Declared{probe::kFlag, kOfxParamTypeBoolean}, Declared{probe::kMode, kOfxParamTypeChoice},
+        Declared{probe::kSpace, kOfxParamTypeStrChoice}, Declared{probe::kPosition, kOfxParamTypeDouble2D},
+        Declared{probe::kNote, kOfxParamTypeString}, Declared{probe::kRaise, kOfxParamTypePushButton}}) {
     const auto* param = context.params().find(d.name);
     ASSERT_NE(param, nullptr) << d.name;
     EXPECT_EQ(param->type(), d.type) << d.name;
-    if (std::string(d.type) != kOfxParamTypePage && std::string(d.type) != kOfxParamTypeGroup)
+    if (std::string(d.type) != kOfxParamTypePage && std::string(d.type) != kOfxParamTypeGroup) {
       EXPECT_EQ(param->props().get_string(kOfxParamPropParent), probe::kGroup) << d.name;
+    }
   }
   const auto& params = context.params();
   EXPECT_EQ(params.find(probe::kGain)->props().get_double(kOfxParamPropDefault), 0.25);
@@ -149,6 +147,7 @@ TEST_F(ProbeThroughHost, DescribeDeclaresTheEffectItsClipsAndParametersOfEveryKi
   EXPECT_EQ(params.find(probe::kPosition)->props().get_string(kOfxParamPropDefaultCoordinateSystem),
             kOfxParamCoordinatesNormalised);
   EXPECT_EQ(params.find(probe::kDragging)->props().get_int(kOfxParamPropSecret), 1);
+  EXPECT_EQ(params.find("hiddenGroup")->props().get_int(kOfxParamPropSecret), 1);
   EXPECT_EQ(params.find(probe::kPage)->props().get_strings(kOfxParamPropPageChild).size(), 9u);
 }
 
@@ -164,17 +163,22 @@ TEST_F(ProbeThroughHost, InstanceChangesReachChangedParamWithTheirReason) {
 TEST_F(ProbeThroughHost, ButtonRebuildsOptionListsAndChangesFlags) {
   Instance* probe = instance();
   ASSERT_NE(probe, nullptr);
+  ASSERT_FALSE(probe->set_param(probe::kGain, number(4), 10.0));
   ASSERT_FALSE(probe->press_button(probe::kRaise));
-  EXPECT_EQ(value(probe::kNote).text.substr(0, std::string("raise:user;options:Zero,B,C;").size()),
-            "raise:user;options:Zero,B,C;");
+  EXPECT_EQ(
+      value(probe::kNote).text.substr(0, std::string("gain:user;count:plugin;raise:user;options:Zero,B,C;").size()),
+      "gain:user;count:plugin;raise:user;options:Zero,B,C;");
   const auto& params = probe->effect().params();
   EXPECT_EQ(params.find(probe::kMode)->props().get_strings(kOfxParamPropChoiceOption),
             (std::vector<std::string>{"Zero", "B", "C"}));
   EXPECT_EQ(value(probe::kMode).numbers[0], 2);
+  EXPECT_EQ(params.find(probe::kMode)->props().get_int(kOfxParamPropDefault), 1);
+  EXPECT_EQ(value(probe::kGain, 10).numbers[0], 0.75) << "the gain's key survived deleteAllKeys";
   EXPECT_EQ(params.find(probe::kSpace)->props().get_strings(kOfxParamPropChoiceEnum),
             (std::vector<std::string>{"x", "y"}));
   EXPECT_EQ(value(probe::kSpace).text, "y");
   EXPECT_EQ(params.find(probe::kCount)->props().get_int(kOfxParamPropSecret), 1);
+  EXPECT_EQ(params.find(probe::kCount)->props().get_string(kOfxParamPropHint), "Hidden by the button");
   EXPECT_EQ(params.find(probe::kFlag)->props().get_int(kOfxParamPropEnabled), 0);
   // The text goes through a "%s" format: its own percent signs reach the user as they are.
   bool found = false;
@@ -237,6 +241,13 @@ TEST_F(ProbeThroughHost, OverlayFollowsThePenAndAsksForARedrawOnFocusLoss) {
 
   ASSERT_TRUE(o.lose_focus().has_value());
   EXPECT_EQ(o.redraw_requests(), 1);
+
+  // Once the host hides the position, the overlay leaves the pen alone.
+  probe->effect().params().find(probe::kPosition)->props().set(kOfxParamPropSecret, {1});
+  auto used = o.pen_down({.x = 10, .y = 10});
+  ASSERT_TRUE(used.has_value());
+  EXPECT_FALSE(*used);
+  EXPECT_EQ(value(probe::kDragging).numbers[0], 0);
 }
 
 // Every kind of exception, thrown from every action, comes back to the host as its status; the
@@ -246,11 +257,11 @@ TEST_F(ProbeThroughHost, ExceptionsFromEveryActionBecomeTheirStatus) {
     const char* name;
     OfxStatus status;
   };
-  const Kind kinds[] = {{"unsupported", kOfxStatErrUnsupported}, {"value", kOfxStatErrValue},
-                        {"memory", kOfxStatErrMemory},           {"bad_alloc", kOfxStatErrMemory},
-                        {"runtime", kOfxStatFailed},             {"other", kOfxStatFailed}};
-  const char* actions[] = {"load",         "describe",      "describeInContext", "createInstance", "render",
-                           "isIdentity",   "changedParam",  "beginSequence",     "interactCreate", "penDown"};
+  const Kind kinds[] = {
+      {"unsupported", kOfxStatErrUnsupported}, {"value", kOfxStatErrValue}, {"memory", kOfxStatErrMemory},
+      {"bad_alloc", kOfxStatErrMemory},        {"runtime", kOfxStatFailed}, {"other", kOfxStatFailed}};
+  const char* actions[] = {"load",       "describe",     "describeInContext", "createInstance", "render",
+                           "isIdentity", "changedParam", "beginSequence",     "interactCreate", "penDown"};
   for (const char* action : actions) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(std::string(action) + ":" + kind.name);

@@ -1,8 +1,8 @@
 // Registration and the exported entry points, without a host.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <dlfcn.h>
 
 #include "ofx/support/support.h"
 

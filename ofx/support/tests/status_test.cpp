@@ -1,10 +1,11 @@
+#include "ofx/support/status.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
 #include "ofx/support/entry_guard.h"
-#include "ofx/support/status.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ TEST(SuiteStatusException, CarriesTheStatusAndItsNameAndRaisesBadAllocForMemory)
     OfxStatus status;
     const char* name;
   };
-  for (const Case& c : {Case{kOfxStatErrUnsupported, "kOfxStatErrUnsupported"},
-                        Case{kOfxStatErrValue, "kOfxStatErrValue"}, Case{kOfxStatFailed, "kOfxStatFailed"},
-                        Case{kOfxStatErrBadHandle, "kOfxStatErrBadHandle"}}) {
+  for (const Case& c :
+       {Case{kOfxStatErrUnsupported, "kOfxStatErrUnsupported"}, Case{kOfxStatErrValue, "kOfxStatErrValue"},
+        Case{kOfxStatFailed, "kOfxStatFailed"}, Case{kOfxStatErrBadHandle, "kOfxStatErrBadHandle"}}) {
     try {
       OFX::throwSuiteStatusException(c.status);
       ADD_FAILURE() << c.name << " did not raise";

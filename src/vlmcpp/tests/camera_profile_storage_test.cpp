@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/string_hash.h"
 #include "src/vlmcpp/src/camera/profile_storage.h"
+#include "src/vlmcpp/src/film/profile_storage.h"
 #include "src/vlmcpp/testing/catalogue_fixture.h"
 
 namespace velumbra::platform::camera {
@@ -267,6 +269,8 @@ TEST(CameraProfileStorage, CorruptBlobIsIsolatedToItsRow) {
   const auto corrupt = cameras->get_by_id("arri-z", -1);
   ASSERT_FALSE(corrupt);
   EXPECT_EQ(corrupt.error().value(), 400);
+  EXPECT_NE(corrupt.error().message().find("camera profile arri-z: "), std::string::npos)
+      << corrupt.error().message();
   EXPECT_TRUE(cameras->get_by_id("arri-a", -1));
 }
 
@@ -334,6 +338,89 @@ TEST(CameraProfileStorage, SchemaAsDeclared) {
                   {"idx_profile_id"},
                   {"idx_profiles_table_hash"},
                   {"idx_vendor_name"}}));
+}
+
+TEST(ProfileStorages, SchemaFailureIsLoggedAsSuch) {
+  struct Case {
+    const char* name;
+    std::string (CatalogueFixture::*db_path)() const;
+    void (*open_writable)(const CatalogueFixture&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"camera", &CatalogueFixture::camera_db_path,
+       [](const CatalogueFixture& f) { f.camera_storage(false); },
+       " **** camera::ProfileStorage sync schema error: "},
+      {"film", &CatalogueFixture::film_db_path,
+       [](const CatalogueFixture& f) { f.film_storage(false); },
+       " **** film::ProfileStorage sync schema error: "},
+  };
+  log::use_console = true;
+  for (const Case& c : cases) {
+    CatalogueFixture fixture;
+    // Written by some other program: a profiles table without the key column of ours.
+    CatalogueFixture::execute((fixture.*c.db_path)(), "CREATE TABLE profiles (caption TEXT)");
+    ::testing::internal::CaptureStderr();
+    c.open_writable(fixture);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ": " << log;
+    EXPECT_NE(log.find("lacks its key column"), std::string::npos) << c.name << ": " << log;
+  }
+  log::use_console = false;
+}
+
+template <typename Record>
+Error error_of(const Expected<Record>& result) {
+  return result ? Error() : result.error();
+}
+
+TEST(ProfileStorages, FailuresNameTheCatalogueFile) {
+  struct Case {
+    const char* name;
+    Error (*operation)(const CatalogueFixture&);
+  };
+  const Case cases[] = {
+      {"camera by id",
+       [](const CatalogueFixture& f) { return error_of(f.camera_storage()->get_by_id("a", -1)); }},
+      {"camera by format",
+       [](const CatalogueFixture& f) {
+         return error_of(f.camera_storage()->get_by_format_id("f", -1));
+       }},
+      {"film by id",
+       [](const CatalogueFixture& f) { return error_of(f.film_storage()->get_by_id("a", -1)); }},
+      {"film by index",
+       [](const CatalogueFixture& f) { return error_of(f.film_storage()->get_by_index(0, -1)); }},
+      {"film assignment",
+       [](const CatalogueFixture& f) { return error_of(f.film_storage()->get_for(1)); }},
+  };
+  struct Damage {
+    const char* name;
+    void (*apply)(const std::string& db_path);
+    const char* failure;  // SQLite's own words
+  };
+  const Damage damages[] = {
+      {"file without the tables",
+       [](const std::string& db) {
+         CatalogueFixture::execute(db, "CREATE TABLE unrelated (x INTEGER)");
+       },
+       "no such table"},
+      // Stands in for a file the user may not look at: it is there, but is no empty catalogue.
+      {"file that cannot be looked at",
+       [](const std::string& db) { std::filesystem::create_symlink(db, db); },
+       "unable to open"},
+  };
+  for (const Damage& d : damages) {
+    for (const Case& c : cases) {
+      CatalogueFixture fixture;
+      for (const std::string& db : {fixture.camera_db_path(), fixture.film_db_path()}) d.apply(db);
+      const Error error = c.operation(fixture);
+      EXPECT_EQ(error.value(), 400) << d.name << ", " << c.name << ": " << error.message();
+      EXPECT_NE(error.message().find(d.failure), std::string::npos) << d.name << ", " << c.name;
+      const bool names_file = error.message().find(fixture.camera_db_path()) != std::string::npos ||
+                              error.message().find(fixture.film_db_path()) != std::string::npos;
+      EXPECT_TRUE(names_file) << d.name << ", " << c.name << ": " << error.message();
+    }
+  }
 }
 
 }  // namespace

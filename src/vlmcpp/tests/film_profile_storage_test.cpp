@@ -97,7 +97,8 @@ TEST(FilmProfileStorage, AddReplacesOlderRevisionsOnlyWhenNeeded) {
   const Case cases[] = {
       {"older revision", 4, true, false, false, {{"1", "5", "51", "1"}}},
       {"same revision", 5, true, false, false, {{"1", "5", "51", "1"}}},
-      {"older revision forced", 4, true, true, false, {{"2", "4", "51", "1"}, {"1", "5", "51", "1"}}},
+      {"older revision forced", 4, true, true, false,
+       {{"2", "4", "51", "1"}, {"1", "5", "51", "1"}}},
       {"newer revision", 6, true, false, false, {{"2", "6", "51", "1"}}},
       {"stored in an older row format", 5, true, false, true, {{"2", "5", "51", "1"}}},
       {"published flag changed", 5, false, false, false, {{"2", "5", "51", "0"}}},
@@ -179,6 +180,40 @@ TEST(FilmProfileStorage, ProfileWithoutItsContainerIsMissingAfterTheCheck) {
   EXPECT_EQ(missing.error().value(), 502);
   EXPECT_EQ(films->get_index(fixture.film_profile("b")), -1);
   expect_listing_agrees(*films, {"a"});
+}
+
+TEST(FilmProfileStorage, CheckJudgesEveryRevisionByTheHighestWhateverTheRowOrder) {
+  struct Case {
+    bool highest_readable;
+    bool highest_stored_first;
+  };
+  const Case cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const Case& c : cases) {
+    CatalogueFixture fixture;
+    fixture.film_storage(false);  // an empty catalogue with its tables
+    ProfileInfo highest = fixture.film_profile("p", 5);
+    highest.local_path = fixture.film_luts_dir() + "/highest.mlut";
+    ProfileInfo older = fixture.film_profile("p", 3);
+    older.local_path = fixture.film_luts_dir() + "/older.mlut";
+    fixture.write_lut(c.highest_readable ? highest.local_path : older.local_path);
+    for (const ProfileInfo* row : c.highest_stored_first ? std::vector{&highest, &older}
+                                                         : std::vector{&older, &highest}) {
+      insert_foreign_row(fixture.film_db_path(), *row, 0);
+    }
+
+    fixture.film_storage(false);  // the catalogue check
+    const std::string actual = c.highest_readable ? "1" : "0";
+    const std::string label = std::string(c.highest_readable ? "readable" : "missing") +
+                              (c.highest_stored_first ? ", stored first" : ", stored last");
+    EXPECT_EQ(CatalogueFixture::select(fixture.film_db_path(),
+                                       "SELECT revision, is_actual FROM profiles "
+                                       "ORDER BY revision"),
+              (Rows{{"3", actual}, {"5", actual}}))
+        << label;
+    const auto found = fixture.film_storage()->get_by_id("p", -1);
+    EXPECT_EQ(found.has_value(), c.highest_readable) << label;
+    if (found) EXPECT_EQ(found->revision, 5) << label;
+  }
 }
 
 TEST(FilmProfileStorage, CheckTakesExpandSettingsFromTheContainer) {
@@ -283,6 +318,10 @@ TEST(FilmProfileStorage, CorruptBlobIsIsolatedToItsRow) {
     const auto corrupt = films->get_by_id("b", -1);
     ASSERT_FALSE(corrupt) << blob;
     EXPECT_EQ(corrupt.error().value(), 400) << blob;
+    EXPECT_NE(corrupt.error().message().find("film profile b: "), std::string::npos)
+        << corrupt.error().message();
+    EXPECT_NE(corrupt.error().message().find(fixture.film_db_path()), std::string::npos)
+        << corrupt.error().message();
     EXPECT_TRUE(films->get_by_id("c", -1)) << blob;
   }
 }

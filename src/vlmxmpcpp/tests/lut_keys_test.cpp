@@ -9,6 +9,8 @@
 #include <fstream>
 #include <optional>
 
+#include "core/file.h"
+
 namespace velumbra {
 namespace {
 
@@ -57,6 +59,12 @@ TEST_F(LutKeysTest, StorageFolderFollowsXdgDataHomeElseHome) {
   ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
   ::setenv("HOME", "/home/someone", 1);
   EXPECT_EQ(lut_keys::storage_dir(kAppId).value(), "/home/someone/.local/share/" + kAppId);
+  // The keys are looked for in the preference store's folder, never below the working folder.
+  ::setenv("HOME", "relative/home", 1);
+  EXPECT_EQ(lut_keys::storage_dir(kAppId).value(),
+            platform::user_account().home + "/.local/share/" + kAppId);
+  ::setenv("XDG_DATA_HOME", "/srv/data/", 1);
+  EXPECT_EQ(lut_keys::storage_dir(kAppId).value(), "/srv/data/" + kAppId);
   for (const char* bad : {"", "..", "a/b"}) {
     EXPECT_EQ(lut_keys::storage_dir(bad).error().value(), 505) << bad;
   }

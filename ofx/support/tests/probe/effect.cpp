@@ -17,9 +17,12 @@ namespace {
 
 const char* reason_name(OFX::InstanceChangeReason reason) {
   switch (reason) {
-    case OFX::eChangeUserEdit: return "user";
-    case OFX::eChangePluginEdit: return "plugin";
-    case OFX::eChangeTime: return "time";
+    case OFX::eChangeUserEdit:
+      return "user";
+    case OFX::eChangePluginEdit:
+      return "plugin";
+    case OFX::eChangeTime:
+      return "time";
   }
   return "?";
 }
@@ -107,7 +110,8 @@ class ProbeEffect : public OFX::ImageEffect {
     fail_if_asked("changedParam");
     if (name == kNote) return;  // our own log entries
     note_->setValue(note_->getValue() + name + ":" + reason_name(args.reason) + ";");
-    if (name == kGain && args.reason == OFX::eChangeUserEdit) count_->setValue(int(gain_->getValueAtTime(args.time) * 10));
+    if (name == kGain && args.reason == OFX::eChangeUserEdit)
+      count_->setValue(int(gain_->getValueAtTime(args.time) * 10));
     if (name == kRaise) raise();
   }
 
@@ -121,7 +125,8 @@ class ProbeEffect : public OFX::ImageEffect {
     std::string options;
     for (int i = 0; i < mode_->getNOptions(); ++i) options += (i ? "," : "") + mode_->getOption(i);
     note_->setValue(note_->getValue() + "options:" + options + ";");
-    mode_->setValue(2);
+    mode_->setDefault(1);
+    mode_->setValueAtTime(0, 2);
 
     space_->resetOptions();
     space_->appendOption("x", "Ex");
@@ -129,7 +134,11 @@ class ProbeEffect : public OFX::ImageEffect {
     space_->setValue("y");
 
     count_->setIsSecret(true);
+    count_->setHint("Hidden by the button");
     flag_->setEnabled(false);
+    // Back to one constant value, whatever keys the gain had.
+    gain_->deleteAllKeys();
+    gain_->setValue(0.75);
     sendMessage(OFX::eMessageWarning, "probe", "100% done %s %n");
   }
 
@@ -154,7 +163,9 @@ class ProbeFactory : public OFX::PluginFactoryHelper<ProbeFactory> {
     d.setVersion(1, 2, 3, 45, kId);
     d.setLabels("Probe", "Probe", "Support library probe");
     d.setPluginGrouping("Tests");
-    d.setPluginDescription("Exercises the support library.");
+    const OFX::ImageEffectHostDescription& host = *OFX::getImageEffectHostDescription();
+    d.setPluginDescription("Exercises the support library in " + host.hostName + " " +
+                           std::to_string(host.versionMajor));
     d.addSupportedContext(OFX::eContextFilter);
     d.addSupportedContext(OFX::eContextGeneral);
     d.addSupportedBitDepth(OFX::eBitDepthFloat);
@@ -185,6 +196,9 @@ class ProbeFactory : public OFX::PluginFactoryHelper<ProbeFactory> {
     group->setLabels("Probe", "Probe", "Probe parameters");
     group->setHint("Probe");
     group->setOpen(true);
+    OFX::GroupParamDescriptor* hidden = d.defineGroupParam("hiddenGroup");
+    hidden->setLabels("Hidden", "Hidden", "Hidden");
+    hidden->setIsSecret(true);
 
     OFX::DoubleParamDescriptor* gain = d.defineDoubleParam(kGain);
     gain->setLabels("Gain", "Gain", "Gain");

@@ -19,6 +19,9 @@ class PositionInteract : public OFX::OverlayInteract {
 
   bool penDown(const OFX::PenArgs& args) override {
     fail_if_asked("penDown");
+    // A hidden or disabled position, or one the host moves with its own handle, is not ours.
+    if (position_->getIsSecret() || !position_->getIsEnabled() || position_->getHostHasNativeOverlayHandle())
+      return false;
     OFX::EditBlock block(*_effect, kDragging);
     dragging_->setValue(true);
     move(args);

@@ -5,62 +5,34 @@
 namespace velumbra::camera {
 
 using nlohmann::json;
-using network::read_optional;
-
-Vendor::Vendor(const json& value) {
-  read_optional(value, "id", id);
-  read_optional(value, "name", name);
-  read_optional(value, "caption", caption);
-  read_optional(value, "description", description);
-}
-
-void Vendor::dump(json& value) const {
-  value.clear();
-  value["id"] = id;
-  value["name"] = name;
-  value["caption"] = caption;
-  value["description"] = description;
-}
-
-Model::Model(const json& value) {
-  read_optional(value, "id", id);
-  read_optional(value, "name", name);
-  read_optional(value, "caption", caption);
-  read_optional(value, "description", description);
-  read_optional(value, "formats", formats);
-  read_optional(value, "vendor_id", vendor_id);
-}
-
-void Model::dump(json& value) const {
-  value.clear();
-  value["id"] = id;
-  value["name"] = name;
-  value["caption"] = caption;
-  value["description"] = description;
-  value["formats"] = formats;
-  value["vendor_id"] = vendor_id;
-}
-
-Format::Format(const json& value) {
-  read_optional(value, "id", id);
-  read_optional(value, "revision", revision);
-  read_optional(value, "vendor_id", vendor_id);
-  read_optional(value, "types", types);
-  read_optional(value, "name", name);
-  read_optional(value, "description", description);
-}
-
-void Format::dump(json& value) const {
-  value.clear();
-  value["id"] = id;
-  value["revision"] = revision;
-  value["vendor_id"] = vendor_id;
-  value["types"] = types;
-  value["name"] = name;
-  value["description"] = description;
-}
 
 namespace {
+
+using network::Field;
+
+// Reading order of each record's keys.
+constexpr std::tuple kVendorFields{
+    Field{"id", &Vendor::id},
+    Field{"name", &Vendor::name},
+    Field{"caption", &Vendor::caption},
+    Field{"description", &Vendor::description},
+};
+constexpr std::tuple kModelFields{
+    Field{"id", &Model::id},
+    Field{"name", &Model::name},
+    Field{"caption", &Model::caption},
+    Field{"description", &Model::description},
+    Field{"formats", &Model::formats},
+    Field{"vendor_id", &Model::vendor_id},
+};
+constexpr std::tuple kFormatFields{
+    Field{"id", &Format::id},
+    Field{"revision", &Format::revision},
+    Field{"vendor_id", &Format::vendor_id},
+    Field{"types", &Format::types},
+    Field{"name", &Format::name},
+    Field{"description", &Format::description},
+};
 
 template <typename Record>
 void read_list(const json& value, const char* key, std::vector<Record>& list) {
@@ -82,6 +54,15 @@ json dump_list(const std::vector<Record>& list) {
 }
 
 }  // namespace
+
+Vendor::Vendor(const json& value) { network::read_fields(value, *this, kVendorFields); }
+void Vendor::dump(json& value) const { network::write_fields(value, *this, kVendorFields); }
+
+Model::Model(const json& value) { network::read_fields(value, *this, kModelFields); }
+void Model::dump(json& value) const { network::write_fields(value, *this, kModelFields); }
+
+Format::Format(const json& value) { network::read_fields(value, *this, kFormatFields); }
+void Format::dump(json& value) const { network::write_fields(value, *this, kFormatFields); }
 
 References::References(const json& value) {
   read_list(value, "camera_formats", camera_formats);

@@ -5,47 +5,35 @@
 namespace velumbra::camera {
 
 using nlohmann::json;
-using network::read_optional;
+using network::Field;
 
-ProfileInfo::ProfileInfo(const json& value) {
-  read_optional(value, "id", id);
-  read_optional(value, "caption", caption);
-  read_optional(value, "description", description);
-  read_optional(value, "url", url);
-  read_optional(value, "revision", revision);
-  read_optional(value, "file_size", file_size);
-  read_optional(value, "updated_at", updated_at);
-  read_optional(value, "local_path", local_path);
-  read_optional(value, "is_photo_enabled", is_photo_enabled);
-  read_optional(value, "is_published", is_published);
-  read_optional(value, "is_video_enabled", is_video_enabled);
-  read_optional(value, "vendor_id", vendor_id);
-  read_optional(value, "model_id", model_id);
-  read_optional(value, "format_id", format_id);
-  read_optional(value, "author", author);
-  read_optional(value, "maintainer", maintainer);
-  read_optional(value, "tags", tags);
-}
+namespace {
 
-void ProfileInfo::dump(json& value) const {
-  value.clear();
-  value["id"] = id;
-  value["caption"] = caption;
-  value["description"] = description;
-  value["url"] = url;
-  value["revision"] = revision;
-  value["updated_at"] = updated_at;
-  value["file_size"] = file_size;
-  value["local_path"] = local_path;
-  value["is_photo_enabled"] = is_photo_enabled;
-  value["is_published"] = is_published;
-  value["is_video_enabled"] = is_video_enabled;
-  value["vendor_id"] = vendor_id;
-  value["model_id"] = model_id;
-  value["format_id"] = format_id;
-  value["author"] = author;
-  value["maintainer"] = maintainer;
-  value["tags"] = tags;
-}
+// Every key is optional, unlike the film record's; this is their reading order.
+constexpr std::tuple kFields{
+    Field{"id", &ProfileInfo::id},
+    Field{"caption", &ProfileInfo::caption},
+    Field{"description", &ProfileInfo::description},
+    Field{"url", &ProfileInfo::url},
+    Field{"revision", &ProfileInfo::revision},
+    Field{"file_size", &ProfileInfo::file_size},
+    Field{"updated_at", &ProfileInfo::updated_at},
+    Field{"local_path", &ProfileInfo::local_path},
+    Field{"is_photo_enabled", &ProfileInfo::is_photo_enabled},
+    Field{"is_published", &ProfileInfo::is_published},
+    Field{"is_video_enabled", &ProfileInfo::is_video_enabled},
+    Field{"vendor_id", &ProfileInfo::vendor_id},
+    Field{"model_id", &ProfileInfo::model_id},
+    Field{"format_id", &ProfileInfo::format_id},
+    Field{"author", &ProfileInfo::author},
+    Field{"maintainer", &ProfileInfo::maintainer},
+    Field{"tags", &ProfileInfo::tags},
+};
+
+}  // namespace
+
+ProfileInfo::ProfileInfo(const json& value) { network::read_fields(value, *this, kFields); }
+
+void ProfileInfo::dump(json& value) const { network::write_fields(value, *this, kFields); }
 
 }  // namespace velumbra::camera

@@ -13,7 +13,6 @@
 #include "core/string_hash.h"
 #include "src/vlmcpp/src/camera/profile_schema.h"
 #include "src/vlmcpp/src/camera/profile_tables.h"
-#include "src/vlmcpp/src/network/message_pack.h"
 #include "src/vlmcpp/src/storage/catalogue_file.h"
 #include "src/vlmcpp/src/storage/database_version.h"
 #include "src/vlmcpp/src/storage/diagnostics.h"
@@ -60,7 +59,14 @@ void ProfileStorage::migrate_hashes() {
   std::lock_guard lock(mutex_);
   try {
     auto db = storage::open_catalogue(db_path_, false);
-    storage::synchronise_schema(*db, schema_tables(), schema_indices());
+    // Done by every writable storage, not once per process, so that a second storage directory's
+    // file gets its tables too. A file the schema cannot be brought up to is still migrated as
+    // far as it goes; whatever is still wrong fails below and is logged there.
+    try {
+      storage::synchronise_schema(*db, schema_tables(), schema_indices());
+    } catch (const std::exception& e) {
+      storage::log_sync_error(kName, e, db_path_);
+    }
     // Rows that a writer stored without their hash could not be found by id.
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement select(*db,
@@ -82,16 +88,6 @@ void ProfileStorage::migrate_hashes() {
   }
 }
 
-bool ProfileStorage::usable(const ProfileInfo& profile) const {
-  if (profile.local_path.empty() || storage::is_inside_folder(luts_dir_, profile.local_path)) {
-    return true;
-  }
-  storage::log_error(kName, "profile " + profile.id + " of " + db_path_ +
-                                " names a LUT container outside " + luts_dir_ + ": " +
-                                profile.local_path);
-  return false;
-}
-
 template <typename Record, typename... Values>
 std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... values) const {
   std::lock_guard lock(mutex_);
@@ -99,23 +95,24 @@ std::vector<Record> ProfileStorage::read_list(const char* sql, const Values&... 
   try {
     auto db = storage::open_catalogue(db_path_, read_only_);
     if (!db) return records;
+    const storage::LutFolder folder(luts_dir_);
     SQLite::Statement query(*db, sql);
     SQLite::bind(query, values...);
     while (query.executeStep()) {
       // One bad row must not hide the others.
       try {
-        Record record(network::from_message_pack(storage::blob_of(query.getColumn(1))));
+        const std::string row = "row " + query.getColumn(0).getString();
+        Record record = storage::decode_row<Record>(query.getColumn(1), row);
         if constexpr (std::is_same_v<Record, ProfileInfo>) {
-          if (!usable(record)) continue;
+          if (!folder.admits(record, kName, db_path_)) continue;
         }
         records.push_back(std::move(record));
       } catch (const std::exception& e) {
-        storage::log_error(kName, "skipped row " + query.getColumn(0).getString() + " of " +
-                                      db_path_ + ": " + e.what());
+        storage::log_error(kName, "skipped " + storage::failure_text(e, db_path_));
       }
     }
   } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
+    storage::log_error(kName, storage::failure_text(e, db_path_));
     records.clear();
   } catch (...) {
     storage::log_unknown(kName);
@@ -128,23 +125,20 @@ template <typename... Values>
 Expected<ProfileInfo> ProfileStorage::read_one(const char* not_found, const char* sql,
                                                const Values&... values) const {
   std::lock_guard lock(mutex_);
-  try {
-    auto db = storage::open_catalogue(db_path_, read_only_);
-    if (db) {
-      SQLite::Statement query(*db, sql);
-      SQLite::bind(query, values...);
-      if (query.executeStep()) {
-        ProfileInfo profile(network::from_message_pack(storage::blob_of(query.getColumn(0))));
-        if (usable(profile)) return profile;
-      }
-    }
-    return std::unexpected(Error(CommonError::file_not_found, not_found));
-  } catch (const std::exception& e) {
-    return std::unexpected(Error(CommonError::exception, e.what()));
-  } catch (...) {
-    storage::log_unknown(kName);
-    return std::unexpected(Error(CommonError::exception, "unknown"));
-  }
+  return storage::guarded(
+      kName, db_path_, storage::LogFailures::unknown_only, [&]() -> Expected<ProfileInfo> {
+        auto db = storage::open_catalogue(db_path_, read_only_);
+        if (db) {
+          SQLite::Statement query(*db, sql);
+          SQLite::bind(query, values...);
+          if (query.executeStep()) {
+            ProfileInfo profile = storage::decode_row<ProfileInfo>(
+                query.getColumn(1), "camera profile " + query.getColumn(0).getString());
+            if (storage::LutFolder(luts_dir_).admits(profile, kName, db_path_)) return profile;
+          }
+        }
+        return std::unexpected(Error(CommonError::file_not_found, not_found));
+      });
 }
 
 std::vector<Vendor> ProfileStorage::get_vendors() const {
@@ -179,7 +173,7 @@ std::vector<ProfileInfo> ProfileStorage::get_list(const std::string& vendor_id,
 
 Expected<ProfileInfo> ProfileStorage::get_by_hash(uint64_t hash, int min_db_version) const {
   return read_one(kNotFound,
-                  "SELECT data FROM profiles WHERE hash = ? AND is_published = 1 AND "
+                  "SELECT id, data FROM profiles WHERE hash = ? AND is_published = 1 AND "
                   "db_version >= ? LIMIT 1",
                   column_hash(hash), min_db_version);
 }
@@ -191,7 +185,7 @@ Expected<ProfileInfo> ProfileStorage::get_by_id(const std::string& id, int min_d
 Expected<ProfileInfo> ProfileStorage::get_by_format_id(const std::string& format_id,
                                                        int min_db_version) const {
   return read_one(kFormatNotFound,
-                  "SELECT data FROM profiles WHERE format_id = ? AND is_published = 1 AND "
+                  "SELECT id, data FROM profiles WHERE format_id = ? AND is_published = 1 AND "
                   "db_version >= ? LIMIT 1",
                   format_id, min_db_version);
 }
@@ -228,18 +222,13 @@ namespace {
 // Runs one writer's statements as one transaction: on any failure nothing of it remains.
 template <typename Body>
 Error write_all(const std::string& db_path, Body&& body) {
-  try {
+  return storage::guarded(kName, db_path, storage::LogFailures::unknown_only, [&] {
     auto db = storage::open_catalogue(db_path, false);
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     body(*db);
     transaction.commit();
     return Error();
-  } catch (const std::exception& e) {
-    return Error(CommonError::exception, e.what());
-  } catch (...) {
-    storage::log_unknown(kName);
-    return Error(CommonError::exception, "unknown");
-  }
+  });
 }
 
 void insert_vendor(SQLite::Database& db, const VendorTable& row) {

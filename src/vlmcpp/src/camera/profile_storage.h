@@ -67,7 +67,6 @@ class ProfileStorage {
   template <typename... Values>
   Expected<velumbra::camera::ProfileInfo> read_one(const char* not_found, const char* sql,
                                                    const Values&... values) const;
-  bool usable(const velumbra::camera::ProfileInfo& profile) const;
   void migrate_hashes();
   // A vendor and its formats are published exactly when the vendor has a published
   // video-enabled profile; a model when it has a published profile. An empty id means all.

@@ -17,29 +17,26 @@ std::vector<uint8_t> blob_of(const Record& record) {
   return network::to_message_pack(value);
 }
 
-}  // namespace
-
-void VendorTable::set_vendor(const velumbra::camera::Vendor& vendor) {
-  id = vendor.id;
-  name = vendor.name;
-  updated_at = std::time(nullptr);
-  data = blob_of(vendor);
+template <typename Record>
+void fill(CatalogueTable& row, const Record& record) {
+  row.id = record.id;
+  row.name = record.name;
+  row.updated_at = std::time(nullptr);
+  row.data = blob_of(record);
 }
 
+}  // namespace
+
+void VendorTable::set_vendor(const velumbra::camera::Vendor& vendor) { fill(*this, vendor); }
+
 void ModelTable::set_model(const velumbra::camera::Model& model) {
-  id = model.id;
-  name = model.name;
+  fill(*this, model);
   vendor_id = model.vendor_id;
-  updated_at = std::time(nullptr);
-  data = blob_of(model);
 }
 
 void FormatTable::set_format(const velumbra::camera::Format& format) {
-  id = format.id;
-  name = format.name;
+  fill(*this, format);
   vendor_id = format.vendor_id;
-  updated_at = std::time(nullptr);
-  data = blob_of(format);
 }
 
 void ProfileTable::set_profile(const velumbra::camera::ProfileInfo& profile) {

@@ -11,23 +11,22 @@
 
 namespace velumbra::platform::camera {
 
-struct VendorTable {
+// The columns that vendors, models and formats share.
+struct CatalogueTable {
   std::string id;
   std::string name;
   bool is_published = false;
   int64_t updated_at = -1;
   std::vector<uint8_t> data;
+};
 
-  // id and name from the record, updated_at the clock, data the record's blob.
+// Each setter takes id and name (and the vendor of a model or format) from the record, the clock
+// as updated_at and the record's blob as data; is_published keeps its value.
+struct VendorTable : CatalogueTable {
   void set_vendor(const velumbra::camera::Vendor& vendor);
 };
 
-struct ModelTable {
-  std::string id;
-  std::string name;
-  bool is_published = false;
-  int64_t updated_at = -1;
-  std::vector<uint8_t> data;
+struct ModelTable : CatalogueTable {
   std::string vendor_id;
 
   ModelTable() = default;
@@ -35,12 +34,7 @@ struct ModelTable {
   void set_model(const velumbra::camera::Model& model);
 };
 
-struct FormatTable {
-  std::string id;
-  std::string name;
-  bool is_published = false;
-  int64_t updated_at = -1;
-  std::vector<uint8_t> data;
+struct FormatTable : CatalogueTable {
   std::string vendor_id;
 
   FormatTable() = default;

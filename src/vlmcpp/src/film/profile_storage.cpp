@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <unordered_map>
 #include <utility>
 
 #include <SQLiteCpp/Statement.h>
@@ -72,24 +73,16 @@ ProfileStorage::ProfileStorage(const std::string& dir, bool read_only, ExpandRea
   }
   if (read_only_) return;
   std::lock_guard lock(mutex_);
+  // Every writable storage brings its own file up to the schema (cheap when it is already
+  // there): a once-per-process flag would leave a second storage directory's file without tables.
   try {
     auto db = storage::open_catalogue(db_path_, false);
     storage::synchronise_schema(*db, schema_tables(), schema_indices());
   } catch (const std::exception& e) {
-    log::error(true, " **** film::ProfileStorage sync schema error: %s", e.what());
+    storage::log_sync_error(kName, e, db_path_);
     return;
   }
   check_profiles();
-}
-
-bool ProfileStorage::usable(const ProfileInfo& profile) const {
-  if (profile.local_path.empty() || storage::is_inside_folder(luts_dir_, profile.local_path)) {
-    return true;
-  }
-  storage::log_error(kName, "profile " + profile.id + " of " + db_path_ +
-                                " names a LUT container outside " + luts_dir_ + ": " +
-                                profile.local_path);
-  return false;
 }
 
 // 502 when no actual row matches or its container lies outside the LUT folder, 400 (logged) when
@@ -97,22 +90,27 @@ bool ProfileStorage::usable(const ProfileInfo& profile) const {
 Expected<ProfileInfo> ProfileStorage::unsafe_get_by_hash(SQLite::Database& db, uint64_t hash,
                                                          int min_db_version) const {
   SQLite::Statement query(db,
-                          "SELECT data FROM profiles WHERE hash = ? AND is_actual = 1 AND "
+                          "SELECT id, data FROM profiles WHERE hash = ? AND is_actual = 1 AND "
                           "db_version >= ? ORDER BY revision DESC LIMIT 1");
   SQLite::bind(query, as_column(hash), min_db_version);
   if (!query.executeStep()) return std::unexpected(not_found());
   try {
-    ProfileInfo profile(network::from_message_pack(storage::blob_of(query.getColumn(0))));
-    if (!usable(profile)) return std::unexpected(not_found());
+    const ProfileInfo profile = storage::decode_row<ProfileInfo>(
+        query.getColumn(1), "film profile " + query.getColumn(0).getString());
+    if (!storage::LutFolder(luts_dir_).admits(profile, kName, db_path_)) {
+      return std::unexpected(not_found());
+    }
     return profile;
   } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
-    return std::unexpected(Error(CommonError::exception, e.what()));
+    const std::string text = storage::failure_text(e, db_path_);
+    storage::log_error(kName, text);
+    return std::unexpected(Error(CommonError::exception, text));
   }
 }
 
 std::vector<ProfileStorage::ListedRow> ProfileStorage::list_profiles(SQLite::Database& db) const {
   std::vector<ListedRow> rows;
+  const storage::LutFolder folder(luts_dir_);
   SQLite::Statement query(db, kListing);
   query.bind(1, video_only_ ? 1 : 0);
   while (query.executeStep()) {
@@ -123,13 +121,12 @@ std::vector<ProfileStorage::ListedRow> ProfileStorage::list_profiles(SQLite::Dat
     row.db_version = query.getColumn(3).getInt();
     // A row that cannot be shown is left out of the list, so positions stay consistent.
     try {
-      row.record = ProfileInfo(network::from_message_pack(storage::blob_of(query.getColumn(4))));
+      row.record = storage::decode_row<ProfileInfo>(query.getColumn(4), "film profile " + row.id);
     } catch (const std::exception& e) {
-      storage::log_error(kName, "skipped row " + std::to_string(row.index) + " (" + row.id +
-                                    ") of " + db_path_ + ": " + e.what());
+      storage::log_error(kName, "skipped " + storage::failure_text(e, db_path_));
       continue;
     }
-    if (!usable(row.record)) continue;
+    if (!folder.admits(row.record, kName, db_path_)) continue;
     rows.push_back(std::move(row));
   }
   return rows;
@@ -155,25 +152,35 @@ void ProfileStorage::check_profiles() {
     }
     if (rows.empty()) return;
 
-    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-    SQLite::Statement mark(*db, "UPDATE profiles SET is_actual = ? WHERE \"index\" = ?");
-    for (const auto& [index, hash] : rows) {
+    // A profile is judged once, on its actual row of highest revision as the check found it, and
+    // every row of it takes that verdict: the outcome does not depend on the order of the rows.
+    // Records without expand settings take them from the container and are stored again.
+    const auto judge = [&](uint64_t hash) {
       Expected<ProfileInfo> record = unsafe_get_by_hash(*db, hash, -1);
       const bool actual = record && !platform::access(record->local_path, R_OK);
-      SQLite::bind(mark, actual ? 1 : 0, index);
-      mark.exec();
-      mark.reset();
-      if (!actual || record->expand_mode >= 0) continue;
+      if (!actual || record->expand_mode >= 0) return actual;
       std::optional<ExpandAttributes> attributes;
       try {
         attributes = expand_reader_(record->local_path);
       } catch (const std::exception& e) {
-        storage::log_exception(kName, e);
+        storage::log_error(kName, "LUT container " + record->local_path + ": " + e.what());
       }
-      if (!attributes) continue;
-      record->expand_mode = attributes->mode;
-      record->expand_impact = attributes->impact;
-      unsafe_add(*db, *record, true);  // a failure leaves this profile's rows as they were
+      if (attributes) {
+        record->expand_mode = attributes->mode;
+        record->expand_impact = attributes->impact;
+        unsafe_add(*db, *record, true);  // a failure leaves this profile's rows as they were
+      }
+      return actual;
+    };
+    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement mark(*db, "UPDATE profiles SET is_actual = ? WHERE \"index\" = ?");
+    std::unordered_map<uint64_t, bool> verdicts;
+    for (const auto& [index, hash] : rows) {
+      auto [verdict, first] = verdicts.try_emplace(hash, false);
+      if (first) verdict->second = judge(hash);
+      SQLite::bind(mark, verdict->second ? 1 : 0, index);
+      mark.exec();
+      mark.reset();
     }
     transaction.commit();
   } catch (const std::exception& e) {
@@ -192,7 +199,7 @@ void ProfileStorage::check_profiles() {
 
 Error ProfileStorage::unsafe_add(SQLite::Database& db, const ProfileInfo& profile, bool force) {
   if (read_only_) return Error(CommonError::parse_error, kReadOnly);
-  try {
+  return storage::guarded(kName, db_path_, storage::LogFailures::all, [&] {
     const uint64_t hash = string_hash(profile.id);
     SQLite::Statement newest(db,
                              "SELECT revision, db_version, is_published FROM profiles "
@@ -233,43 +240,29 @@ Error ProfileStorage::unsafe_add(SQLite::Database& db, const ProfileInfo& profil
     savepoint.release();
     log::print(" **** film::ProfileStorage profile %s is updated", profile.id.c_str());
     return Error();
-  } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
-    return Error(CommonError::exception, e.what());
-  } catch (...) {
-    storage::log_unknown(kName);
-    return Error(CommonError::exception, "unknown");
-  }
+  });
 }
 
 Error ProfileStorage::add(const ProfileInfo& profile, bool force) {
   std::lock_guard lock(mutex_);
   if (read_only_) return Error(CommonError::parse_error, kReadOnly);
-  try {
+  return storage::guarded(kName, db_path_, storage::LogFailures::all, [&] {
     auto db = storage::open_catalogue(db_path_, false);
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     if (Error error = unsafe_add(*db, profile, force)) return error;
     transaction.commit();
     return Error();
-  } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
-    return Error(CommonError::exception, e.what());
-  }
+  });
 }
 
 Expected<ProfileInfo> ProfileStorage::get_by_hash(uint64_t hash, int min_db_version) const {
   std::lock_guard lock(mutex_);
-  try {
-    auto db = storage::open_catalogue(db_path_, read_only_);
-    if (!db) return std::unexpected(not_found());
-    return unsafe_get_by_hash(*db, hash, min_db_version);
-  } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
-    return std::unexpected(Error(CommonError::exception, e.what()));
-  } catch (...) {
-    storage::log_unknown(kName);
-    return std::unexpected(Error(CommonError::exception, "unknown"));
-  }
+  return storage::guarded(kName, db_path_, storage::LogFailures::all,
+                          [&]() -> Expected<ProfileInfo> {
+                            auto db = storage::open_catalogue(db_path_, read_only_);
+                            if (!db) return std::unexpected(not_found());
+                            return unsafe_get_by_hash(*db, hash, min_db_version);
+                          });
 }
 
 Expected<ProfileInfo> ProfileStorage::get_by_id(const std::string& id, int min_db_version) const {
@@ -278,21 +271,16 @@ Expected<ProfileInfo> ProfileStorage::get_by_id(const std::string& id, int min_d
 
 Expected<ProfileInfo> ProfileStorage::get_by_index(int index, int min_db_version) const {
   std::lock_guard lock(mutex_);
-  try {
-    auto db = storage::open_catalogue(db_path_, read_only_);
-    if (!db || index < 0) return std::unexpected(not_found());
-    std::vector<ListedRow> rows = list_profiles(*db);
-    if (static_cast<size_t>(index) >= rows.size()) return std::unexpected(not_found());
-    ListedRow& row = rows[static_cast<size_t>(index)];
-    if (row.db_version < min_db_version) return std::unexpected(not_found());
-    return std::move(row.record);
-  } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
-    return std::unexpected(Error(CommonError::exception, e.what()));
-  } catch (...) {
-    storage::log_unknown(kName);
-    return std::unexpected(Error(CommonError::exception, "unknown"));
-  }
+  return storage::guarded(
+      kName, db_path_, storage::LogFailures::all, [&]() -> Expected<ProfileInfo> {
+        auto db = storage::open_catalogue(db_path_, read_only_);
+        if (!db || index < 0) return std::unexpected(not_found());
+        std::vector<ListedRow> rows = list_profiles(*db);
+        if (static_cast<size_t>(index) >= rows.size()) return std::unexpected(not_found());
+        ListedRow& row = rows[static_cast<size_t>(index)];
+        if (row.db_version < min_db_version) return std::unexpected(not_found());
+        return std::move(row.record);
+      });
 }
 
 int ProfileStorage::get_index(const ProfileInfo& profile) const {
@@ -318,7 +306,7 @@ std::vector<std::string> ProfileStorage::get_ids(int /*min_db_version*/) const {
     if (!db) return ids;
     for (ListedRow& row : list_profiles(*db)) ids.push_back(std::move(row.id));
   } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
+    storage::log_error(kName, storage::failure_text(e, db_path_));
   } catch (...) {
     storage::log_unknown(kName);
   }
@@ -329,19 +317,13 @@ template <typename Body>
 Error ProfileStorage::write(Body&& body) {
   if (read_only_) return Error(CommonError::parse_error, kReadOnly);
   std::lock_guard lock(mutex_);
-  try {
+  return storage::guarded(kName, db_path_, storage::LogFailures::all, [&] {
     auto db = storage::open_catalogue(db_path_, false);
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     body(*db);
     transaction.commit();
     return Error();
-  } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
-    return Error(CommonError::exception, e.what());
-  } catch (...) {
-    storage::log_unknown(kName);
-    return Error(CommonError::exception, "unknown");
-  }
+  });
 }
 
 Error ProfileStorage::set_for(int32_t instance_id, const ProfileInfo& profile) {
@@ -349,8 +331,8 @@ Error ProfileStorage::set_for(int32_t instance_id, const ProfileInfo& profile) {
     SQLite::Statement remove(db, "DELETE FROM instance WHERE instance_id = ?");
     remove.bind(1, instance_id);
     remove.exec();
-    SQLite::Statement insert(db,
-                             "INSERT INTO instance (instance_id, updated_at, hash) VALUES (?, ?, ?)");
+    SQLite::Statement insert(
+        db, "INSERT INTO instance (instance_id, updated_at, hash) VALUES (?, ?, ?)");
     SQLite::bind(insert, instance_id, clock_seconds(), as_column(string_hash(profile.id)));
     insert.exec();
   });
@@ -400,22 +382,17 @@ Error ProfileStorage::make_keys_updated(int32_t instance_id) {
 Expected<ProfileInfo> ProfileStorage::read_assigned(const char* sql, int32_t instance_id,
                                                     std::optional<uint64_t> key) const {
   std::lock_guard lock(mutex_);
-  try {
-    auto db = storage::open_catalogue(db_path_, read_only_);
-    if (!db) return std::unexpected(not_found());
-    SQLite::Statement query(*db, sql);
-    query.bind(1, instance_id);
-    if (key) query.bind(2, as_column(*key));
-    if (!query.executeStep()) return std::unexpected(not_found());
-    const uint64_t hash = from_column(query.getColumn(0).getInt64());
-    return unsafe_get_by_hash(*db, hash, -1);
-  } catch (const std::exception& e) {
-    storage::log_exception(kName, e);
-    return std::unexpected(Error(CommonError::exception, e.what()));
-  } catch (...) {
-    storage::log_unknown(kName);
-    return std::unexpected(Error(CommonError::exception, "unknown"));
-  }
+  return storage::guarded(kName, db_path_, storage::LogFailures::all,
+                          [&]() -> Expected<ProfileInfo> {
+                            auto db = storage::open_catalogue(db_path_, read_only_);
+                            if (!db) return std::unexpected(not_found());
+                            SQLite::Statement query(*db, sql);
+                            query.bind(1, instance_id);
+                            if (key) query.bind(2, as_column(*key));
+                            if (!query.executeStep()) return std::unexpected(not_found());
+                            const uint64_t hash = from_column(query.getColumn(0).getInt64());
+                            return unsafe_get_by_hash(*db, hash, -1);
+                          });
 }
 
 Expected<ProfileInfo> ProfileStorage::get_for(int32_t instance_id) const {

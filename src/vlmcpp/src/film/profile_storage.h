@@ -86,7 +86,6 @@ class ProfileStorage {
   Error unsafe_add(SQLite::Database& db, const velumbra::film::ProfileInfo& profile, bool force);
   Expected<velumbra::film::ProfileInfo> unsafe_get_by_hash(SQLite::Database& db, uint64_t hash,
                                                           int min_db_version) const;
-  bool usable(const velumbra::film::ProfileInfo& profile) const;
   Expected<velumbra::film::ProfileInfo> read_assigned(const char* sql, int32_t instance_id,
                                                       std::optional<uint64_t> key) const;
   template <typename Body>

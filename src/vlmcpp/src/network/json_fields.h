@@ -2,6 +2,8 @@
 // Reading record fields out of a JSON object with nlohmann_json's own conversions: a string field
 // takes only a string, a bool field only a boolean, a numeric field any number.
 
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 namespace velumbra::network {
@@ -18,6 +20,31 @@ void read_optional(const nlohmann::json& object, const char* key, T& field) {
 template <typename T>
 void read_required(const nlohmann::json& object, const char* key, T& field) {
   object.at(key).get_to(field);
+}
+
+// A record field under its JSON key. A record whose keys are all optional lists its fields once,
+// in reading order, and reads and writes through that one list, so no key is read but not
+// written or the other way round.
+template <typename Owner, typename T>
+struct Field {
+  const char* key;
+  T Owner::*member;
+};
+
+template <typename Record, typename... Fields>
+void read_fields(const nlohmann::json& value, Record& record, const std::tuple<Fields...>& fields) {
+  std::apply(
+      [&](const auto&... field) { (read_optional(value, field.key, record.*field.member), ...); },
+      fields);
+}
+
+// Clears `value` and writes every field into it, also those holding their defaults.
+template <typename Record, typename... Fields>
+void write_fields(nlohmann::json& value, const Record& record,
+                  const std::tuple<Fields...>& fields) {
+  value.clear();
+  std::apply([&](const auto&... field) { ((value[field.key] = record.*field.member), ...); },
+             fields);
 }
 
 }  // namespace velumbra::network

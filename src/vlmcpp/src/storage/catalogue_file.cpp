@@ -7,8 +7,10 @@ namespace velumbra::platform::storage {
 
 std::optional<SQLite::Database> open_catalogue(const std::string& path, bool read_only) {
   if (read_only) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return std::nullopt;
+    // Only a file that is plainly not there is an empty catalogue; one that cannot even be looked
+    // at (no permission, a link loop) is opened anyway, so that its failure is reported.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) return std::nullopt;
     return SQLite::Database(path, SQLite::OPEN_READONLY, kBusyTimeoutMs);
   }
   return SQLite::Database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+
+#include "src/vlmcpp/src/network/message_pack.h"
 
 namespace velumbra::platform::storage {
 
@@ -16,8 +19,9 @@ namespace velumbra::platform::storage {
 inline constexpr int kBusyTimeoutMs = 5000;
 
 // Read-only: opens an existing file read-only and never creates one; a missing file is an empty
-// catalogue (nullopt). Writable: opens the file read-write and creates it when missing (its
-// folder must exist). Raises SQLite::Exception when the file cannot be opened.
+// catalogue (nullopt), while one that cannot even be looked at is opened and fails. Writable:
+// opens the file read-write and creates it when missing (its folder must exist). Raises
+// SQLite::Exception when the file cannot be opened.
 std::optional<SQLite::Database> open_catalogue(const std::string& path, bool read_only);
 
 // The bytes of a BLOB column (empty for NULL), valid until the statement steps on.
@@ -25,6 +29,17 @@ inline std::span<const uint8_t> blob_of(const SQLite::Column& column) {
   const auto* bytes = static_cast<const uint8_t*>(column.getBlob());
   return bytes ? std::span<const uint8_t>(bytes, static_cast<size_t>(column.getBytes()))
                : std::span<const uint8_t>();
+}
+
+// Builds a row's record from its MessagePack blob. A blob that does not decode, or that makes no
+// such record, raises std::runtime_error whose text names `row` before the reader's own words.
+template <typename Record>
+Record decode_row(const SQLite::Column& blob, const std::string& row) {
+  try {
+    return Record(network::from_message_pack(blob_of(blob)));
+  } catch (const std::exception& e) {
+    throw std::runtime_error(row + ": " + e.what());
+  }
 }
 
 // Groups statements inside an enclosing transaction: a failure rolls back this group alone and

@@ -9,12 +9,16 @@ void log_error(const char* storage, const std::string& text, std::source_locatio
              static_cast<int>(where.line()));
 }
 
-void log_exception(const char* storage, const std::exception& error, std::source_location where) {
-  log_error(storage, error.what(), where);
-}
-
 void log_unknown(const char* storage) {
   log::error(true, " **** %s Error: %s", storage, "unknown");
+}
+
+std::string failure_text(const std::exception& error, const std::string& db_path) {
+  return std::string(error.what()) + " (" + db_path + ")";
+}
+
+void log_sync_error(const char* storage, const std::exception& error, const std::string& db_path) {
+  log::error(true, " **** %s sync schema error: %s", storage, failure_text(error, db_path).c_str());
 }
 
 }  // namespace velumbra::platform::storage

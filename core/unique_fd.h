@@ -1,11 +1,11 @@
 #pragma once
-// Owner of one POSIX file descriptor.
+// Owner of one POSIX file descriptor: closed when the owner goes, on every way out.
 
 #include <unistd.h>
 
 #include <utility>
 
-namespace velumbra::platform {
+namespace velumbra {
 
 class UniqueFd {
  public:
@@ -31,4 +31,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace velumbra::platform
+}  // namespace velumbra
