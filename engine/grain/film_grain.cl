@@ -36,37 +36,39 @@ static inline uint grain_hash(uint x) {
   return x;
 }
 
-/* [0, 1) from the top 24 bits. */
-static inline float grain_unit(uint h) { return (float)(h >> 8) * (1.0f / 16777216.0f); }
-
-static inline float grain_signed(uint h) { return 2.0f * grain_unit(h) - 1.0f; }
+/* A 16-bit fraction in (0, 1) and a 10-bit weight in (-1, 1) with mean 0 and variance ~1/3 (through
+ * int: the device converts signed integers faster). */
+static inline float grain_fraction(uint bits) { return ((float)(int)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
+static inline float grain_weight(uint bits) { return ((float)(int)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
 
 /* The noise at point q, in units of the bump radius (one cell per radius). */
 static inline float3 grain_field(float2 q, uint seed) {
   int cx = (int)floor(q.x), cy = (int)floor(q.y);
   float3 sum = (float3)(0.0f);
+#pragma unroll
   for (int j = -1; j <= 1; ++j) {
+#pragma unroll
     for (int i = -1; i <= 1; ++i) {
-      uint cell = grain_hash(grain_hash(grain_hash((uint)(cx + i) ^ seed) ^ (uint)(cy + j)) + seed);
+      uint cell = grain_hash(grain_hash((uint)(cx + i) ^ seed) + (uint)(cy + j));
+#pragma unroll
       for (int n = 0; n < GRAIN_POINTS; ++n) {
-        /* Each grain's values derive from its own hash, so every texel sees the same grains. */
-        uint h = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
-        uint hx = grain_hash(h ^ 0x68e31da4U);
-        uint hy = grain_hash(h ^ 0xb5297a4dU);
-        float2 d = (float2)((float)(cx + i) + grain_unit(hx), (float)(cy + j) + grain_unit(hy)) - q;
-        float d2 = dot(d, d);
-        if (d2 < 1.0f) {
-          float w = 1.0f - d2;
-          w *= w;
-          sum += w * (float3)(grain_signed(grain_hash(h ^ 0x1b56c4e9U)), grain_signed(grain_hash(h ^ 0x7f4a7c15U)),
-                              grain_signed(grain_hash(h ^ 0x2545f491U)));
-        }
+        /* Each grain's values come from its own hash, so every texel sees the same grains: one
+         * hash for its place, one for its three weights. */
+        uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
+        float2 d = (float2)((float)(cx + i) + grain_fraction(place), (float)(cy + j) + grain_fraction(place >> 16)) - q;
+        /* No branch: the device runs neighbouring texels in lockstep, and most grains reach some. */
+        float w = fmax(1.0f - dot(d, d), 0.0f);
+        w *= w;
+        uint weights = grain_hash(place ^ 0x68e31da4U);
+        sum += w * (float3)(grain_weight(weights), grain_weight(weights >> 10), grain_weight(weights >> 20));
       }
     }
   }
   return sum * GRAIN_NORM;
 }
 
+/* `frame`, `int_a` and `int_b` belong to the function's signature; this grain depends on none of
+ * them (it is the film's, not the picture's). */
 __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
                                           float scale, int int_b, float color, float rotation, float random) {
   int4 p = vlbr_position();
@@ -75,10 +77,11 @@ __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE gr
   float size = isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f;
   float clump = isfinite(cluster_size) ? clamp(cluster_size, 1.0f, 8.0f) : 1.0f;
   float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
-  float angle = isfinite(rotation) ? rotation : 0.0f;
+  float angle = isfinite(rotation) ? fmod(rotation, 6.2831853f) : 0.0f; /* the fast functions want a small angle */
   uint seed = grain_hash(as_uint(random));
 
-  float c = cos(angle), sn = sin(angle);
+  /* Only the pattern turns, the same for every texel: the fast sine and cosine serve. */
+  float c = native_cos(angle), sn = native_sin(angle);
   float2 xy = (float2)((float)p.x + 0.5f, (float)p.y + 0.5f);
   float2 turned = (float2)(c * xy.x - sn * xy.y, sn * xy.x + c * xy.y);
   float radius = GRAIN_RADIUS * size;
@@ -144,11 +147,14 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   int gz = clamp(p.z, 0, gs.z - 1);
   float3 g = grain_area(grain, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), gz);
 
-  /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). */
+  /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). The three weights
+   * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
+   * midtones hold what lies between, so equal weights give the same grain at every tone. */
   float y = clamp(0.2126f * v.x + 0.7152f * v.y + 0.0722f * v.z, 0.0f, 1.0f);
-  float u = 1.0f - y;
-  float tone = grain_control(shadows) * u * u + grain_control(midtones) * 2.0f * y * u +
-               grain_control(highlights) * y * y;
+  float in_shadows = 1.0f - smoothstep(0.0f, 0.5f, y);
+  float in_highlights = smoothstep(0.5f, 1.0f, y);
+  float tone = grain_control(shadows) * in_shadows + grain_control(highlights) * in_highlights +
+               grain_control(midtones) * (1.0f - in_shadows - in_highlights);
   float k = GRAIN_STRENGTH * grain_control(amount) * tone;
   float3 m = 1.0f + clamp(k * g, -GRAIN_LIMIT, GRAIN_LIMIT);
   float3 out = v.xyz * m;

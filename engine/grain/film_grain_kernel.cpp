@@ -81,9 +81,9 @@ TextureDesc FilmGrainKernel::make_grain_desc() {
   const float width = static_cast<float>(destination->get_width()) * k;
   const float height = static_cast<float>(destination->get_height()) * k;
   if (width >= kMaxGrainSide || height >= kMaxGrainSide) {
-    throw texture::memory_exception(error_string("grain texture of %.0f x %.0f texels for a %zu x %zu frame and a %g x %g canvas",
-                                                 width, height, destination->get_width(), destination->get_height(),
-                                                 canvas_width_, canvas_height_));
+    throw texture::memory_exception(
+        error_string("grain texture of %.0f x %.0f texels for a %zu x %zu frame and a %g x %g canvas", width, height,
+                     destination->get_width(), destination->get_height(), canvas_width_, canvas_height_));
   }
   desc = destination->get_desc();
   desc.width = static_cast<size_t>(width);

@@ -24,7 +24,8 @@ Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const 
     : Filter(command_queue, source, destination, wait_until_completed, library_path) {
   name_ = "Base Filter";
   const bool breath_included = state.film_breath.include;
-  gate_weave_ = build<GateWeaveKernel>(state.gate_weave.include, command_queue, state, wait_until_completed, library_path);
+  gate_weave_ =
+      build<GateWeaveKernel>(state.gate_weave.include, command_queue, state, wait_until_completed, library_path);
   vignette_ = build<VignetteKernel>(state.vignette.include, command_queue, state, wait_until_completed, library_path);
   print_ = build<FilmPrintKernel>(state.print.include, command_queue, state, wait_until_completed, library_path);
   grain_ = build<FilmGrainKernel>(state.grain.include, command_queue, state, wait_until_completed, library_path);

@@ -4,6 +4,7 @@
 // at the base value, so the drift runs on without a jump when a cycle ends and new keys are drawn.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,12 +28,19 @@ class RandomTimeCurveProtocol {
 // Where a fresh set of keys takes its seed; empty: one value of the random device "/dev/urandom".
 using CurveSeedSource = std::function<uint32_t()>;
 
+// Segments per cycle beyond which a preset's length is cut: a key set is length + 1 floats.
+inline constexpr int kMaxCurveLength = 1 << 16;
+
 template <typename Distribution>
 class RandomTimeCurveImpl final : public RandomTimeCurveProtocol {
  public:
-  // Period and length below 1 count as 1.
+  // Period and length below 1 count as 1, lengths above kMaxCurveLength as that.
   RandomTimeCurveImpl(float min, float max, float base, int period, int length, CurveSeedSource seed_source)
-      : min_(min), max_(max), base_(base), period_(std::max(period, 1)), length_(std::max(length, 1)),
+      : min_(min),
+        max_(max),
+        base_(base),
+        period_(std::max(period, 1)),
+        length_(std::clamp(length, 1, kMaxCurveLength)),
         seed_source_(std::move(seed_source)) {}
 
   float get_min() const override { return min_; }
@@ -42,7 +50,7 @@ class RandomTimeCurveImpl final : public RandomTimeCurveProtocol {
   void set(float min, float max, int period, int length) override {
     std::unique_lock lock(mutex_);
     period = std::max(period, 1);
-    length = std::max(length, 1);
+    length = std::clamp(length, 1, kMaxCurveLength);
     if (min == min_ && max == max_ && period == period_ && length == length_) return;
     min_ = min;
     max_ = max;
@@ -73,17 +81,19 @@ class RandomTimeCurveImpl final : public RandomTimeCurveProtocol {
   void make_keys() const {
     const uint32_t seed = seed_source_ ? seed_source_() : std::random_device("/dev/urandom")();
     std::mt19937 engine(seed);
+    const float min = min_, max = max_;
     keys_.assign(size_t(length_) + 1, base_);
     for (int i = 1; i < length_; ++i) {
       // As uniform_real_distribution<float> draws, without its precondition min <= max.
-      keys_[size_t(i)] = min_ + (max_ - min_) * (float(engine()) * 0x1p-32f);
+      keys_[size_t(i)] = min + (max - min) * (float(engine()) * 0x1p-32f);
     }
     step_ = 0;
     segment_ = 0;
   }
 
-  float min_;
-  float max_;
+  // Read without the lock by get_min and get_max while another thread may set them.
+  std::atomic<float> min_;
+  std::atomic<float> max_;
   float base_;
   int period_;
   int length_;

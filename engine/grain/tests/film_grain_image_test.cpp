@@ -15,6 +15,7 @@
 #include "engine/grain/film_grain_kernel.h"
 #include "engine/grain/grain_random.h"
 #include "gpu/testing/gpu_test.h"
+#include "kernels/tests/image_reference.h"
 
 namespace velumbra {
 namespace {
@@ -266,8 +267,12 @@ TEST_F(FilmGrainImage, SameFilmGrainAtEveryFrameSize) {
   const double enlarged = correlation_length(relative_grain(state, 256));
   EXPECT_NEAR(enlarged / at_canvas, 2.0, 0.4);
 
-  const Plane full = relative_grain(state, 128), reduced = relative_grain(state, 32);
-  EXPECT_LT(deviation(reduced.v), 0.6 * deviation(full.v));
+  // Picking one grain texel per pixel would keep the deviation; averaging 4 x 4 of them lowers it
+  // by about the square root of the grains per footprint.
+  State single_grains = state;
+  single_grains.grain.cluster_size = 1.0f;
+  const Plane full = relative_grain(single_grains, 128), reduced = relative_grain(single_grains, 32);
+  EXPECT_LT(deviation(reduced.v), 0.75 * deviation(full.v));
   EXPECT_LT(std::abs(autocorrelation(reduced, 1, 0)), 0.3);  // still grain, not blotches
 }
 
@@ -310,10 +315,35 @@ TEST_F(FilmGrainImage, StaysFiniteForEveryFiniteInput) {
   }
   State sharp = grain_state(100, 80);  // no softening: extreme values reach the grain as they are
   sharp.grain.resolution_factor = {0, 0, 0, 0, 0};
-  for (const State& state : {sharp, grain_state(100, 80)}) {
-    SCOPED_TRACE(state.grain.resolution_factor.out_max == 0 ? "unsoftened" : "softened");
+  State optical = grain_state(100, 80);
+  optical.grain.blur_mode = 0;
+  for (const State& state : {sharp, grain_state(100, 80), optical}) {
+    SCOPED_TRACE(state.grain.resolution_factor.out_max == 0 ? "unsoftened"
+                 : state.grain.blur_mode == 0            ? "optical-resolution softening"
+                                                         : "fast-blur softening");
     const auto out = render(state, size, size, texels);
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_TRUE(std::isfinite(out[i])) << "texel " << i / 4 << " = " << texels[i];
+    for (size_t i = 0; i < out.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(out[i])) << "texel " << i / 4 << " = " << texels[i];
+    }
+  }
+}
+
+// In a chain the stage runs in place (source and destination one texture): the same seed gives
+// the same frame as a run into a separate destination, with either softening.
+TEST_F(FilmGrainImage, InPlaceGivesTheSameFrame) {
+  const auto image = testing::smooth_image(48, 32);
+  for (int blur_mode : {0, 1}) {
+    SCOPED_TRACE(blur_mode);
+    State state = grain_state(60, 96);
+    state.grain.blur_mode = blur_mode;
+    grain::reseed_random_engine(5);
+    const auto separate = render(state, 48, 32, image.texels);
+    grain::reseed_random_engine(5);
+    const auto texture = make_texture(48, 32, 1, image.texels);
+    FilmGrainKernel(queue(), state, nullptr, nullptr, true, kernel_library()).process(texture, texture);
+    const auto in_place = read(texture);
+    ASSERT_EQ(in_place.size(), separate.size());
+    for (size_t i = 0; i < separate.size(); ++i) ASSERT_NEAR(in_place[i], separate[i], 1e-5f * (1 + separate[i])) << i;
   }
 }
 

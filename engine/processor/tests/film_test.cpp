@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/grain/film_grain_kernel.h"
 #include "engine/look/gate_weave_kernel.h"
@@ -74,6 +75,20 @@ TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
   off.print.enabled = off.print.color_head.enabled = off.expand.enabled = false;
   EXPECT_TRUE(make_film(off)->base()->get_item_at(6).has_value());
   EXPECT_EQ(run(off, image.texels, 12, 8), image.texels);
+}
+
+// On the device: the shipped stages at their neutral defaults leave the frame as it was, and the
+// whole chain with every stage on runs in place to a finite frame.
+TEST(Film, RunsOnTheDevice) {
+  const auto image = testing::smooth_image(24, 16);
+  const auto neutral = run(State(), image.texels, 24, 16);
+  for (size_t i = 0; i < neutral.size(); ++i) {
+    ASSERT_NEAR(neutral[i], image.texels[i], 1e-4f * (1 + image.texels[i])) << i;
+  }
+
+  const auto looked = run(include_everything(), image.texels, 24, 16);
+  for (float v : looked) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_NE(looked, image.texels);
 }
 
 TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
@@ -173,6 +188,31 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
       EXPECT_TRUE(d.binds(1, destination)) << d.function;
     }
   }
+}
+
+// update_state hands the new state to the stages that read it per frame and switches them; the
+// gate weave keeps the state the pipeline was built with.
+TEST(Film, UpdateStateReachesTheStagesThatReadIt) {
+  State built = include_everything();
+  const auto film = make_film(built);
+  State next = built;
+  next.grain.amount.value = 80;
+  next.grain.enabled = false;
+  next.vignette.opacity.value = 30;
+  next.print.exposure = 0.5f;
+  next.print.color_head.yellow.value = 12;
+  next.expand.enabled = false;
+  next.gate_weave.translate_x = 0.02f;
+  film->update_state(next);
+  const auto& base = *film->base();
+  EXPECT_EQ(base.grain()->get_state().grain.amount.value, 80);
+  EXPECT_FALSE(base.is_enable(base.grain()));
+  EXPECT_EQ(base.vignette()->state().vignette.opacity.value, 30);
+  EXPECT_EQ(base.print()->state().print.exposure, 0.5f);
+  EXPECT_EQ(base.saturation()->state().print.exposure, 0.5f);
+  EXPECT_EQ(base.color_head()->state().print.color_head.yellow.value, 12);
+  EXPECT_FALSE(base.is_enable(base.expand()));
+  EXPECT_EQ(base.gate_weave()->state().gate_weave.translate_x, 0.01f);
 }
 
 TEST(Film, FiltersCarryTheirNames) {

@@ -55,6 +55,7 @@ TEST(RandomTimeCurve, SetKeepsOrRedrawsTheKeys) {
       {"bounds", -2, 2, 3, 4, true},
       {"period 0 is period 1", -1, 1, 0, 4, true},
       {"length below 1 is length 1", -1, 1, 3, -7, true},
+      {"a huge cycle is cut, not allocated", -1, 1, 1 << 30, 1 << 30, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
