@@ -57,3 +57,16 @@ function(velumbra_kernel_sources)
     set_property(TARGET velumbra_kernel_library APPEND PROPERTY VELUMBRA_KERNEL_SOURCES ${path})
   endforeach()
 endfunction()
+
+# velumbra_gpu_benchmark(<name> SOURCES <files>... LIBS <targets>...): a Google Benchmark executable
+# of GPU passes (built with the project, run by hand, never by ctest), given the kernel library of
+# the build tree as VELUMBRA_KERNEL_LIBRARY_PATH.
+function(velumbra_gpu_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE VELUMBRA_KERNEL_LIBRARY_PATH="${VELUMBRA_KERNEL_LIBRARY}")
+  add_dependencies(${name} velumbra_kernel_library)
+endfunction()

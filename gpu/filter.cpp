@@ -44,12 +44,14 @@ Filter& Filter::process(bool emplace) {
   }
 
   TextureDesc working = destination->get_desc();
-  if (emplace) {
-    f.ping = destination;
-    f.pong = destination;
-  } else {
+  // The filter keeps only intermediates it made: a run that fails leaves them for the next run,
+  // which must never find the failed run's destination among them.
+  std::shared_ptr<TextureHolder> ping = destination, pong = destination;
+  if (!emplace) {
     if (source->get_length() < destination->get_length()) working = source->get_desc();
     if (!f.ping || f.ping->get_desc() != working) f.ping = make_intermediate(working, "ping");
+    ping = f.ping;
+    pong = f.pong;
   }
 
   const bool same_desc = source->get_desc() == destination->get_desc();
@@ -59,14 +61,14 @@ Filter& Filter::process(bool emplace) {
   bool final_copy = true;
   for (const std::shared_ptr<impl::Item>& item : f.items) {
     if (!item->enabled) continue;
-    std::shared_ptr<TextureHolder> target = k % 2 == 0 ? f.ping : f.pong;
+    std::shared_ptr<TextureHolder> target = k % 2 == 0 ? ping : pong;
     // Only when no item was skipped is the k-th run the last item of the list.
     if (k == last && same_desc) {
       target = destination;
       final_copy = false;
     } else if (!target || target->get_desc() != working) {
-      f.pong = make_intermediate(working, "pong");
-      target = f.pong;
+      f.pong = pong = make_intermediate(working, "pong");
+      target = pong;
     }
     if (item->kernel) {
       item->kernel->process(current, target);
@@ -108,11 +110,20 @@ void Filter::set_destination(const std::shared_ptr<TextureHolder>& destination) 
 }
 
 Filter& Filter::add(const std::shared_ptr<Kernel>& kernel, bool enable) {
+  // An item with neither a kernel nor a filter would be dereferenced by the next run.
+  if (!kernel) {
+    throw std::invalid_argument(
+        error_string("Filter %s: item %zu is an empty kernel", get_name().c_str(), impl_->items.size()));
+  }
   impl_->items.push_back(std::make_shared<impl::Item>(impl::Item{kernel, nullptr, enable, false}));
   return *this;
 }
 
 Filter& Filter::add(const std::shared_ptr<Filter>& filter, bool enable, bool emplace) {
+  if (!filter) {
+    throw std::invalid_argument(
+        error_string("Filter %s: item %zu is an empty filter", get_name().c_str(), impl_->items.size()));
+  }
   impl_->items.push_back(std::make_shared<impl::Item>(impl::Item{nullptr, filter, enable, emplace}));
   return *this;
 }

@@ -59,6 +59,7 @@ class Filter : public std::enable_shared_from_this<Filter> {
   virtual void set_source(const std::shared_ptr<TextureHolder>& source);
   virtual void set_destination(const std::shared_ptr<TextureHolder>& destination);
 
+  // Append one item; an empty pointer throws std::invalid_argument.
   Filter& add(const std::shared_ptr<Kernel>& kernel, bool enable);
   Filter& add(const std::shared_ptr<Filter>& filter, bool enable, bool emplace);
 

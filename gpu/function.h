@@ -37,7 +37,8 @@ class Function : public Command {
 
   // One dispatch: `encode` binds the arguments and returns the grid, which is dispatched (a grid
   // with a zero dimension dispatches nothing); waits for completion only when the wait flag is
-  // set. An empty `encode` throws std::bad_function_call.
+  // set. An empty `encode` throws std::bad_function_call; an argument of the kernel that `encode`
+  // left unbound throws std::runtime_error naming it.
   void execute(const EncodeFunction& encode);
 
   const std::vector<ArgInfo>& get_arg_list() const;

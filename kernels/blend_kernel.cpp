@@ -37,8 +37,7 @@ BlendKernel::BlendKernel(CommandQueue command_queue, float opacity, Mode mode, R
                   wait_until_completed, library_path) {}
 
 void BlendKernel::set_mask(const std::shared_ptr<TextureHolder>& mask) {
-  has_mask_ = static_cast<bool>(mask);
-  mask_ = has_mask_ ? mask : texture::ones(get_command_queue());
+  mask_ = MaskBinding(get_command_queue(), mask);
 }
 
 void BlendKernel::process() {
@@ -48,12 +47,14 @@ void BlendKernel::process() {
 }
 
 void BlendKernel::setup(CommandEncoder& encoder) {
-  encoder.set(overlay_ ? overlay_ : mask_, 2);
-  encoder.set(has_mask_, 3);
+  // Nothing to blend: ones as the overlay, no mask and opacity 0 leave the source exactly as it is
+  // (the mask's or a stand-in's values never meet the 0, where 0 x inf would be NaN).
+  encoder.set(overlay_ ? overlay_ : texture::ones(get_command_queue()), 2);
+  encoder.set(overlay_ && mask_.present, 3);
   encoder.set(overlay_ ? opacity_ : 0.0f, 4);
   encoder.set(static_cast<int>(mode_), 5);
   encoder.set(static_cast<int>(interpolation_), 6);
-  encoder.set(mask_, 7);
+  encoder.set(mask_.texture, 7);
   Kernel::setup(encoder);
 }
 

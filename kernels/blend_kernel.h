@@ -9,6 +9,7 @@
 
 #include "gpu/kernel.h"
 #include "kernels/kernels_abi.h"
+#include "kernels/mask_binding.h"
 #include "kernels/resample_kernel.h"
 
 namespace velumbra {
@@ -41,17 +42,16 @@ class BlendKernel : public Kernel {
   using Kernel::process;
   // Binds the overlay (2), the mask-present flag (3), the opacity (4), the mode (5), the
   // interpolation (6) and the mask (7). Without an overlay every argument is still bound (the
-  // kernel library runs nothing with an argument unbound): the texture of ones as the overlay and
-  // opacity 0, so the pass copies its source.
+  // kernel library runs nothing with an argument unbound): the texture of ones as the overlay, no
+  // mask and opacity 0, so the pass copies its source.
   void setup(CommandEncoder& encoder) override;
 
  private:
   std::shared_ptr<TextureHolder> overlay_;
-  std::shared_ptr<TextureHolder> mask_;
+  MaskBinding mask_;
   float opacity_ = 0.0f;
   Mode mode_ = VLBR_BlendNormal;
   ResampleKernel::Mode interpolation_ = ResampleKernel::bilinear;
-  bool has_mask_ = false;
 };
 
 }  // namespace velumbra

@@ -13,6 +13,20 @@ size_t channel_extent(size_t size, float scale) {
   return std::isfinite(product) && product >= 1.0f ? static_cast<size_t>(std::floor(product)) : 1;
 }
 
+// The transform's arguments of one channel, the same seven in the same order for the split and the
+// merge from index `first` on: alpha, beta, the switch (0 when that side is disabled), direction,
+// type, the mask-present flag and the mask.
+void bind_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Transform& transform,
+                    const MaskBinding& mask, int channel, bool enabled) {
+  encoder.set(transform.alpha[channel], first);
+  encoder.set(transform.beta[channel], first + 1);
+  encoder.set(static_cast<unsigned int>(enabled ? transform.active[channel] : 0u), first + 2);
+  encoder.set(static_cast<int>(transform.direction), first + 3);
+  encoder.set(static_cast<int>(transform.type), first + 4);
+  encoder.set(mask.present, first + 5);
+  encoder.set(mask.texture, first + 6);
+}
+
 }  // namespace
 
 ChannelsDesc::Transform ChannelsDesc::Transform::inverted() const {
@@ -106,8 +120,7 @@ void ChannelsInput::set_scale(ChannelsDesc::Scales scale) {
 
 void ChannelsInput::set_transform(const ChannelsDesc::Transform& transform) {
   transform_ = transform;
-  has_mask_ = static_cast<bool>(transform.mask);
-  mask_ = has_mask_ ? transform.mask : texture::ones(get_command_queue());
+  mask_ = MaskBinding(get_command_queue(), transform.mask);
 }
 
 ChannelsDesc::Transform ChannelsInput::get_transform() const { return transform_; }
@@ -125,13 +138,7 @@ void ChannelsInput::process() {
       encoder.set(width, 2);
       encoder.set(height, 3);
       encoder.set(i, 4);
-      encoder.set(transform_.alpha[i], 5);
-      encoder.set(transform_.beta[i], 6);
-      encoder.set(static_cast<unsigned int>(transform_.input_enabled ? transform_.active[i] : 0u), 7);
-      encoder.set(static_cast<int>(transform_.direction), 8);
-      encoder.set(static_cast<int>(transform_.type), 9);
-      encoder.set(has_mask_, 10);
-      encoder.set(mask_, 11);
+      bind_transform(encoder, 5, transform_, mask_, i, transform_.input_enabled);
       return CommandEncoder::Size{size_t(width), size_t(height), 1};
     });
   }
@@ -152,8 +159,7 @@ void ChannelsOutput::set_source(const std::shared_ptr<TextureHolder>&) { Kernel:
 
 void ChannelsOutput::set_transform(const ChannelsDesc::Transform& transform) {
   transform_ = transform;
-  has_mask_ = static_cast<bool>(transform.mask);
-  mask_ = has_mask_ ? transform.mask : texture::ones(get_command_queue());
+  mask_ = MaskBinding(get_command_queue(), transform.mask);
 }
 
 void ChannelsOutput::set_channels(const std::shared_ptr<ChannelsHolder>& channels) { channels_ = channels; }
@@ -175,13 +181,7 @@ void ChannelsOutput::process() {
       encoder.set(static_cast<int>(channels_->get_width(i)), 3);
       encoder.set(static_cast<int>(channels_->get_height(i)), 4);
       encoder.set(i, 5);
-      encoder.set(transform_.alpha[i], 6);
-      encoder.set(transform_.beta[i], 7);
-      encoder.set(static_cast<unsigned int>(transform_.output_enabled ? transform_.active[i] : 0u), 8);
-      encoder.set(static_cast<int>(transform_.direction), 9);
-      encoder.set(static_cast<int>(transform_.type), 10);
-      encoder.set(has_mask_, 11);
-      encoder.set(mask_, 12);
+      bind_transform(encoder, 6, transform_, mask_, i, transform_.output_enabled);
       return grid;
     });
   }

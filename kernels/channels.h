@@ -13,6 +13,7 @@
 #include "gpu/memory.h"
 #include "gpu/texture.h"
 #include "kernels/kernels_abi.h"
+#include "kernels/mask_binding.h"
 
 namespace velumbra {
 
@@ -102,8 +103,7 @@ class ChannelsInput : public Kernel {
   ChannelsDesc::Scales scale_;
   std::shared_ptr<ChannelsHolder> channels_;
   ChannelsDesc::Transform transform_;
-  bool has_mask_ = false;
-  std::shared_ptr<TextureHolder> mask_;
+  MaskBinding mask_;
 };
 
 // Merges a channel set into its destination ("one_channel_to_image"), one dispatch per channel
@@ -126,8 +126,7 @@ class ChannelsOutput : public Kernel {
  private:
   std::shared_ptr<ChannelsHolder> channels_;
   ChannelsDesc::Transform transform_;
-  bool has_mask_ = false;
-  std::shared_ptr<TextureHolder> mask_;
+  MaskBinding mask_;
 };
 
 }  // namespace velumbra

@@ -25,8 +25,7 @@ UnaryKernel::UnaryKernel(CommandQueue command_queue, const Options& options,
     : UnaryKernel(command_queue, nullptr, nullptr, options, transform, wait_until_completed, library_path) {}
 
 void UnaryKernel::update_mask() {
-  has_mask_ = static_cast<bool>(options_.mask);
-  mask_ = has_mask_ ? options_.mask : texture::ones(get_command_queue());
+  mask_ = MaskBinding(get_command_queue(), options_.mask);
 }
 
 void UnaryKernel::update_weights(const WeightFunction& function, int channel, Weights& weights, float& scale) {
@@ -145,8 +144,8 @@ void UnaryKernel::convolve(Function& function, int channel, const std::shared_pt
     encoder.set(identity ? identity_ : weights.buffer, 4);
     encoder.set(identity ? 1 : weights.count, 5);
     encoder.set(static_cast<int>(options_.edge_mode), 6);
-    encoder.set(has_mask_, 7);
-    encoder.set(mask_, 8);
+    encoder.set(mask_.present, 7);
+    encoder.set(mask_.texture, 8);
     encoder.set(channel, 9);
     return CommandEncoder::Size{size_t(width), size_t(height), 1};
   });

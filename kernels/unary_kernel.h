@@ -14,6 +14,7 @@
 #include "gpu/kernel.h"
 #include "kernels/channels.h"
 #include "kernels/kernels_abi.h"
+#include "kernels/mask_binding.h"
 
 namespace velumbra {
 
@@ -89,8 +90,7 @@ class UnaryKernel : public PassKernel {
   std::shared_ptr<ChannelsOutput> output_;
   std::shared_ptr<ChannelsHolder> intermediate_;
   ChannelsDesc::Scales scales_{};
-  bool has_mask_ = false;
-  std::shared_ptr<TextureHolder> mask_;
+  MaskBinding mask_;
   std::string library_path_;
   std::optional<TextureDesc> source_desc_;
   std::shared_ptr<Function> convolve_horizontal_;

@@ -10,6 +10,12 @@ void make_gaussian_kernel(std::vector<float>& weights, size_t size, float sigma)
   weights.resize(size);
   if (size == 0) return;
   const auto centre = static_cast<long long>(std::floor(static_cast<float>(size) * 0.5f));
+  if (!(sigma > 0.0f)) {
+    // The limit of a narrowing Gaussian, where the centre tap would be 0 / 0: the unit tap.
+    std::fill(weights.begin(), weights.end(), 0.0f);
+    weights[centre] = 1.0f;
+    return;
+  }
   float sum = 0.0f;
   for (size_t i = 0; i < size; ++i) {
     const float x = static_cast<float>(static_cast<long long>(i) - centre) / sigma;
@@ -21,16 +27,20 @@ void make_gaussian_kernel(std::vector<float>& weights, size_t size, float sigma)
 
 void make_gaussian_kernel(std::pair<std::vector<float>, std::vector<float>>& kernel, float sigma,
                           float accuracy, int max_size) {
-  const int need = static_cast<int>(std::ceil(std::sqrt(-2.0f * std::log(accuracy)) * sigma) + 1.0f);
   const int limit = std::max(max_size, 16);
-  const int n = std::max(std::min(limit, need), 0);
+  // The reach as a float first: an accuracy of 0 makes it infinite (the kernel runs to the limit),
+  // one of 1 or more NaN or 1 (the centre alone), and neither may reach the int conversion.
+  const float reach = std::ceil(std::sqrt(-2.0f * std::log(accuracy)) * sigma) + 1.0f;
+  const int need = reach >= static_cast<float>(limit) ? limit : reach >= 1.0f ? static_cast<int>(reach) : 1;
+  const int n = std::min(limit, need);
   auto& [first, second] = kernel;
   first.assign(n, 0.0f);
   second.assign(n, 0.0f);
-  if (n == 0) return;
 
   const double two_sigma2 = 2.0 * double(sigma) * double(sigma);
-  for (int i = 0; i < n; ++i) first[i] = static_cast<float>(std::exp(-double(i) * i / two_sigma2));
+  // Without a width (sigma 0, where tap 0 would be 0 / 0) only the centre tap is left.
+  for (int i = 0; i < n; ++i)
+    first[i] = two_sigma2 > 0.0 ? static_cast<float>(std::exp(-double(i) * i / two_sigma2)) : i == 0 ? 1.0f : 0.0f;
 
   if (need < limit && n >= 4) {
     // Replace the far tail by a parabola that meets the curve where sqrt(tap) / distance-from-end

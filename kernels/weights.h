@@ -9,7 +9,7 @@
 namespace velumbra::math {
 
 // `size` taps of a Gaussian of deviation `sigma`, centred on index floor(size / 2), normalised to
-// sum 1. Size 0 leaves the vector empty.
+// sum 1. Size 0 leaves the vector empty; a sigma that is not positive gives the unit centre tap.
 void make_gaussian_kernel(std::vector<float>& weights, size_t size, float sigma);
 
 // A one-sided Gaussian (first: tap i at distance i) with its table of remaining mass (second),

@@ -25,9 +25,11 @@ static inline size_t vlbr_index(int4 size, int x, int y, int z) {
 /* The texel at a position known to be inside. */
 static inline float4 vlbr_read(VLBR_TEXTURE_RO t, int x, int y, int z) { return t[vlbr_index(vlbr_size(t), x, y, z)]; }
 
-/* The texel at a position clamped to the edges. */
+/* The texel at a position clamped to the edges; zero for an empty texture, which has no texel to
+ * clamp to (clamping to -1 would read the header or memory before the buffer). */
 static inline float4 vlbr_fetch(VLBR_TEXTURE_RO t, int x, int y, int z) {
   int4 s = vlbr_size(t);
+  if (s.x <= 0 || s.y <= 0 || s.z <= 0) return (float4)(0.0f);
   return t[vlbr_index(s, clamp(x, 0, s.x - 1), clamp(y, 0, s.y - 1), clamp(z, 0, s.z - 1))];
 }
 

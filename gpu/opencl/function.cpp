@@ -153,6 +153,12 @@ void Function::execute(const EncodeFunction& encode) {
   CommandEncoder encoder(kernel_.get(), kernel_name_, &pipeline_);
   CommandEncoder::Size size = encode(encoder);
   if (size.width == 0 || size.height == 0 || size.depth == 0) return;
+  if (int index = encoder.first_unbound(); index >= 0) {
+    const velumbra::Function::ArgInfo& argument = pipeline_.arguments[index];
+    throw std::runtime_error(error_string("Kernel %s: argument %d (%s %s) was not bound for this dispatch",
+                                          kernel_name_.c_str(), index, argument.type_name.c_str(),
+                                          argument.name.c_str()));
+  }
 
   ComputeSize compute = get_compute_size(size);
   const size_t local[3] = {compute.threads.width, compute.threads.height, compute.threads.depth};

@@ -14,6 +14,9 @@ class MemoryHolder final : public velumbra::MemoryHolder, public Context {
   // Wraps `buffer`: takes a reference of its own, so the buffer outlives neither holder nor owner
   // unexpectedly, and never releases the owner's reference.
   MemoryHolder(CommandQueue command_queue, cl_mem buffer);
+  // The holder owns one reference to its buffer: a copy would release it twice.
+  MemoryHolder(const MemoryHolder&) = delete;
+  MemoryHolder& operator=(const MemoryHolder&) = delete;
 
   size_t get_length() const override { return length_; }
   const void* get_memory() const override { return memory_; }

@@ -1,5 +1,7 @@
 #include "gpu/opencl/texture_holder.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "gpu/abi/velumbra_abi.h"
@@ -14,13 +16,28 @@ size_t upload_bytes_per_channel(PixelFormat format) {
   return static_cast<int32_t>(format) >= 0 && static_cast<int32_t>(format) <= 4 ? bytes : 4;
 }
 
+// The texel part's size. Kernels read the sizes from the header as int, and a byte count that
+// wraps would make a small buffer that the description claims is large: both are refused as a
+// texture no device can hold.
+size_t checked_texel_bytes(const TextureDesc& desc) {
+  constexpr size_t header_limit = std::numeric_limits<int32_t>::max();
+  size_t bytes = upload_bytes_per_channel(desc.pixel_format);
+  for (size_t factor : {desc.width, desc.height, desc.depth, desc.channels}) {
+    if (factor > header_limit || (factor != 0 && bytes > std::numeric_limits<size_t>::max() / factor)) {
+      throw texture::memory_exception(message_string("Unable to create texture %zux%zux%zu: too large",
+                                                     desc.width, desc.height, desc.depth));
+    }
+    bytes *= factor;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 TextureHolder::TextureHolder(CommandQueue command_queue, const TextureDesc& desc, const float* data)
     : Context(command_queue), desc_(desc), item_(std::make_shared<TextureItem>()) {
   item_->hash = desc_.get_hash();
-  const size_t texel_bytes =
-      desc_.width * desc_.height * desc_.depth * desc_.channels * upload_bytes_per_channel(desc_.pixel_format);
+  const size_t texel_bytes = checked_texel_bytes(desc_);
 
   cl_int status = CL_SUCCESS;
   item_->memory = MemHandle::adopt(

@@ -114,6 +114,29 @@ TEST(Filter, SubFilterRunsInItsOwnMode) {
             (std::vector<std::string>{"k0: source -> destination", "k1: destination -> destination"}));
 }
 
+// An item that fails on the device, as a pass whose inner textures cannot be made does.
+class FailingKernel : public PassKernel {
+ public:
+  FailingKernel() : PassKernel(queue(), true, kernel_library()) {}
+  void process() override { throw texture::memory_exception("out of memory"); }
+};
+
+TEST(Filter, FailedEmplaceRunLeavesNoIntermediateThatIsItsDestination) {
+  auto source = make_texture(8, 8), old_destination = make_texture(8, 8), destination = make_texture(8, 8);
+  auto k0 = pass();
+  Filter filter(queue(), source, old_destination, true, kernel_library());
+  filter.add(k0, true).add(std::make_shared<FailingKernel>(), true);
+  EXPECT_THROW(filter.process(true), texture::memory_exception);
+
+  // The next run goes through intermediates of its own, never the failed run's destination.
+  filter.set_enable(1, false);
+  filter.set_destination(destination);
+  DispatchRecorder recorder;
+  filter.process(false);
+  EXPECT_EQ(routes(recorder, {source, destination}, {k0}),
+            (std::vector<std::string>{"k0: source -> ping", "copy: ping -> destination"}));
+}
+
 TEST(Filter, WithoutSourceNothingRunsAndItemsNeedADestination) {
   Filter filter(queue(), nullptr, make_texture(2, 2), true, kernel_library());
   filter.add(pass(), true);
@@ -125,6 +148,16 @@ TEST(Filter, WithoutSourceNothingRunsAndItemsNeedADestination) {
   filter.set_destination(nullptr);
   EXPECT_THROW(filter.process(), std::runtime_error);
   EXPECT_TRUE(recorder.dispatches().empty());
+}
+
+TEST(Filter, EmptyItemsAreRefusedWhenAdded) {
+  Filter filter(queue(), make_texture(2, 2), make_texture(2, 2), true, kernel_library());
+  filter.add(pass(), true);
+  EXPECT_THROW(filter.add(std::shared_ptr<Kernel>(), true), std::invalid_argument);
+  EXPECT_THROW(filter.add(std::shared_ptr<Filter>(), true, false), std::invalid_argument);
+  DispatchRecorder recorder;
+  filter.process();
+  EXPECT_EQ(recorder.dispatches().size(), 1u) << "the chain keeps only its one real item";
 }
 
 TEST(Filter, FindsAndSwitchesItems) {

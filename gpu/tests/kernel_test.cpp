@@ -134,6 +134,23 @@ class EmptyGridKernel : public Kernel {
   std::shared_ptr<TextureHolder> dummy_ = testing::make_texture(1, 1);
 };
 
+TEST(Kernel, ArgumentsLeftUnboundAreRefusedNotTakenFromTheLastDispatch) {
+  const std::vector<float> texels = testing::ramp(16);
+  auto first_destination = make_texture(2, 2), other = make_texture(2, 2, 1, std::vector<float>(16, 7.0f));
+  PassKernel pass(queue(), make_texture(2, 2, 1, texels), first_destination, true, kernel_library());
+  pass.process();
+  // Only the destination is bound now (at 0); index 1 still holds the first run's destination.
+  pass.set_source(nullptr);
+  pass.set_destination(other);
+  try {
+    pass.process();
+    FAIL() << "dispatched with an argument of the previous dispatch";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("kernel_velumbra_pass: argument 1"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(testing::read(first_destination), texels) << "the first run's destination was written again";
+}
+
 TEST(Kernel, ZeroSizedGridDispatchesNothing) {
   EmptyGridKernel kernel(queue(), "kernel_velumbra_pass", nullptr, nullptr, true, kernel_library());
   EXPECT_NO_THROW(kernel.process());

@@ -42,6 +42,21 @@ TEST(PassKernel, SamplesTheNearestTexelBetweenSizes) {
   EXPECT_EQ(read(destination), expected);
 }
 
+TEST(PassKernel, EmptySourceGivesZerosAndReadsNothingOutsideIt) {
+  // An empty texture is its header alone: a read clamped to its edges would land before or on
+  // the header. Every empty shape reads as zeros.
+  struct Case {
+    size_t width, height;
+  };
+  for (const Case& c : {Case{0, 4}, Case{4, 0}, Case{0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    auto source = make_texture(c.width, c.height);
+    auto destination = make_texture(2, 2, 1, std::vector<float>(16, -1.0f));
+    PassKernel(queue(), source, destination, true, kernel_library()).process();
+    EXPECT_EQ(read(destination), std::vector<float>(16, 0.0f));
+  }
+}
+
 TEST(PassKernel, QueuedCopiesRunInOrderWithoutWaiting) {
   std::vector<float> texels = testing::ramp(64 * 64 * 4);
   auto a = make_texture(64, 64, 1, texels);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "gpu/kernel.h"
 #include "gpu/memory.h"
@@ -124,17 +125,30 @@ TEST(ArgumentLayout, DeviceReadsWhatTheEncoderWrites) {
   EXPECT_EQ(values, expected);
 }
 
-TEST(ArgumentLayout, WrongSizeNamesTheKernelAndIndex) {
+TEST(ArgumentLayout, WrongKindOrSizeNamesTheKernelAndIndex) {
   Function function(queue(), "kernel_test_abi", true, VELUMBRA_TEST_KERNELS);
-  try {
-    function.execute([](CommandEncoder& encoder) {
-      encoder.set(math::float4{1, 2, 3, 4}, 1);  // a float4 where the kernel takes 12 bytes
-      return CommandEncoder::Size{1, 1, 1};
-    });
-    FAIL() << "a 16-byte value was accepted for a 12-byte argument";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("Kernel kernel_test_abi: argument 1 (bytes, 16 bytes)"), std::string::npos)
-        << e.what();
+  struct Case {
+    const char* name;
+    std::function<void(CommandEncoder&)> set;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a float4 where the kernel takes 12 bytes", [](CommandEncoder& e) { e.set(math::float4{1, 2, 3, 4}, 1); },
+       "Kernel kernel_test_abi: argument 1 (bytes, 16 bytes)"},
+      // As large as a buffer handle: the device would take the two floats for an address.
+      {"a value where the kernel takes a buffer", [](CommandEncoder& e) { e.set(math::float2{1, 2}, 0); },
+       "Kernel kernel_test_abi: argument 0 (bytes, 8 bytes)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      function.execute([&](CommandEncoder& encoder) {
+        c.set(encoder);
+        return CommandEncoder::Size{1, 1, 1};
+      });
+      ADD_FAILURE() << c.name << " was accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+    }
   }
 }
 

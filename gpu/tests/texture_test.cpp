@@ -82,9 +82,20 @@ TEST(TextureHolder, ShortUploadDataIsRefusedBeforeAllocating) {
 }
 
 TEST(TextureHolder, AllocationFailureIsAMemoryException) {
-  // No device takes a buffer of this size.
-  TextureDesc huge = TextureDesc::rgba32float(size_t{1} << 20, size_t{1} << 20, 1024);
-  EXPECT_THROW(TextureHolder::Make(queue(), huge), texture::memory_exception);
+  struct Case {
+    const char* name;
+    size_t width, height, depth;
+  };
+  const Case cases[] = {
+      {"no device takes a buffer of this size", size_t{1} << 20, size_t{1} << 20, 1024},
+      {"byte count wraps to one texel", (size_t{1} << 60) + 1, 1, 1},
+      {"byte count wraps to zero", 1, size_t{1} << 62, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(TextureHolder::Make(queue(), TextureDesc::rgba32float(c.width, c.height, c.depth)),
+                 texture::memory_exception)
+        << c.name;
+  }
 }
 
 TEST(TextureHolder, OnesTextureIsSharedPerContext) {

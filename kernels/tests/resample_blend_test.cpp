@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "gpu/testing/dispatch_recorder.h"
 #include "gpu/testing/gpu_test.h"
@@ -114,6 +115,7 @@ TEST(BlendHost, BindingsWithAndWithoutMaskAndOverlay) {
   blend.process();
   EXPECT_EQ(recorder.only().arguments.size(), 8u);
   EXPECT_EQ(recorder.only().value<float>(4), 0.0f);
+  EXPECT_EQ(recorder.only().value<uint8_t>(3), 0u);
 
   BlendKernel no_textures(queue(), 0.5f, VLBR_BlendNormal, ResampleKernel::bilinear, true, kernel_library());
   EXPECT_THROW(no_textures.process(), std::runtime_error);
@@ -135,6 +137,22 @@ TEST(BlendKernel, OpacityMixesSourceAndOverlay) {
       const float expected = i % 4 == 3 ? s.texels[i] : s.texels[i] + (o.texels[i] - s.texels[i]) * opacity;
       EXPECT_NEAR(out[i], expected, 1e-6f) << i;
     }
+  }
+}
+
+TEST(BlendKernel, WithoutOverlayCopiesTheSourceWhateverTheMask) {
+  // 0 x inf and 0 x NaN are NaN: a mask (or an overlay stand-in) of such values must not reach
+  // the blend of a pass that has nothing to blend.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> texels = testing::ramp(4 * 4 * 4);
+  const auto source = make_texture(4, 4, 1, texels), destination = make_texture(4, 4);
+  for (float value : {inf, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(value);
+    const auto mask = make_texture(4, 4, 1, std::vector<float>(4 * 4 * 4, value));
+    BlendKernel(queue(), source, destination, nullptr, mask, 0.5f, VLBR_BlendNormal, ResampleKernel::bilinear, true,
+                kernel_library())
+        .process();
+    EXPECT_EQ(read(destination), texels);
   }
 }
 

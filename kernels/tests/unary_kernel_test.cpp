@@ -44,6 +44,8 @@ TEST(GaussianWeights, TapCountsAndScalesForTheRadii) {
       {17.5f, 0.001f, 23, 0.5f},     {40.0f, 0.001f, 23, 0.25f},  {17.0f, 1e-8f, 53, 1.0f},
       {0.0f, 0.001f, 0, 1.0f},       {-3.0f, 0.001f, 0, 1.0f},    {NAN, 0.001f, 0, 1.0f},
       {inf, 0.001f, 0, 1.0f},
+      // So small that sigma (radius / 2) rounds to 0: the unit tap, not NaN.
+      {std::numeric_limits<float>::denorm_min(), 0.001f, 3, 1.0f},
       // Accuracies that would make the tail length infinite or NaN stay finite.
       {10.0f, 0.0f, 69, 1.0f},       {10.0f, -1.0f, 69, 1.0f},    {10.0f, 2.0f, 23, 1.0f},
   };

@@ -23,6 +23,10 @@ TEST(GaussianKernel, TapsAreCentredAndNormalised) {
   make_gaussian_kernel(w, 0, 1.0f);
   EXPECT_TRUE(w.empty());
 
+  // No width at all: the unit tap, where exp(-0.5 (0 / 0)^2) would make every tap NaN.
+  make_gaussian_kernel(w, 3, 0.0f);
+  EXPECT_THAT(w, ElementsAre(0.0f, 1.0f, 0.0f));
+
   // An even size centres on index size / 2: the largest tap is there.
   make_gaussian_kernel(w, 4, 1.0f);
   EXPECT_EQ(std::max_element(w.begin(), w.end()) - w.begin(), 2);
@@ -47,6 +51,19 @@ TEST(GaussianKernel, OneSidedKernelCarriesItsRemainingMass) {
   make_gaussian_kernel(k, 20.0f, 0.001f, 16);
   ASSERT_EQ(k.first.size(), 16u);
   EXPECT_NEAR(k.first[0], 1.0f / (20.0f * 2.5066283f), 1e-7f);
+
+  // Values whose reach is infinite, NaN or nothing keep the tap count bounded and the taps finite.
+  struct Case {
+    float sigma, accuracy;
+    size_t taps;
+  };
+  for (const Case& c : {Case{2.0f, 0.0f, 16}, Case{2.0f, 1.0f, 1}, Case{2.0f, 2.0f, 1}, Case{0.0f, 0.001f, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "sigma " << c.sigma << " accuracy " << c.accuracy);
+    make_gaussian_kernel(k, c.sigma, c.accuracy, 16);
+    EXPECT_EQ(k.first.size(), c.taps);
+    for (float v : k.first) EXPECT_TRUE(std::isfinite(v));
+    for (float v : k.second) EXPECT_TRUE(std::isfinite(v));
+  }
 }
 
 TEST(GaussianBoxes, WidthsAppendToTheList) {
