@@ -123,6 +123,10 @@ void Processor::preProcess() {
   // The uploads run on the host's buffers exactly when the frame runs on the host's queue.
   source_transfer_ =
       std::make_unique<Image2Texture>(queue_, *source_, host_queue_, Command::WAIT_UNTIL_COMPLETED, std::string());
+  if (!source_transfer_->get_texture()) {
+    throw std::runtime_error(error_string("The source image of %d x %d pixels has nothing to render",
+                                          source_->get_width(), source_->get_height()));
+  }
   const bool copy_only = !state_.enabled || (state_.blur.include && !state_.blur.enabled);
   if (!copy_only) {
     // The pipeline overwrites every texel of the destination, so it is made without uploading
