@@ -41,11 +41,6 @@ void Interaction::render_state(const OFX::RenderArguments&) {
   state_processor_.process(state_);
 }
 
-State Interaction::get_state() const {
-  std::lock_guard lock(mutex_);
-  return state_;
-}
-
 bool Interaction::isIdentity(const OFX::IsIdentityArguments&, OFX::Clip*&, double&) { return false; }
 
 void Interaction::changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) {

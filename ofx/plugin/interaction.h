@@ -32,7 +32,6 @@ class Interaction : public OFX::ImageEffect {
   State update_state(const OFX::RenderArguments& args);
   // The per-frame values alone, without asking the contexts.
   void render_state(const OFX::RenderArguments& args);
-  State get_state() const;
 
   // Always false: every frame is rendered.
   bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identity_clip, double& identity_time) override;

@@ -1,7 +1,6 @@
 #include "ofx/plugin/processor.h"
 
 #include <atomic>
-#include <cinttypes>
 #include <stdexcept>
 
 #include "core/error.h"
