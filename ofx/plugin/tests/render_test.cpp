@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,38 @@ TEST_P(ModeTest, UnsupportedOutputClipFails) {
     EXPECT_EQ(instance->last_status(), kOfxStatFailed);
     EXPECT_EQ(messages(), std::string(kOfxMessageError) + ": kOfxStatErrUnsupported\n");
   }
+}
+
+TEST_P(ModeTest, MismatchedSourceClipFailsWithItsReason) {
+  auto instance = make_instance();
+  ASSERT_TRUE(instance);
+  host::Clip* source = instance->effect().find_clip(kOfxImageEffectSimpleSourceClipName);
+  ASSERT_TRUE(source);
+  source->props().set(kOfxImageEffectPropComponents, 0, std::string(kOfxImageComponentRGB));
+  EXPECT_FALSE(instance->render(gradient(16, 8), {0, GetParam()}));
+  EXPECT_EQ(instance->last_status(), kOfxStatFailed);
+  EXPECT_NE(messages().find("Source and output clips differ in format"), std::string::npos) << messages();
+}
+
+TEST_P(ModeTest, InstancesRenderOnSeveralThreads) {
+  auto first = make_instance();
+  auto second = make_instance();
+  ASSERT_TRUE(first && second);
+  const Frame source = gradient(41, 19);
+  auto run = [&](host::Instance& instance, bool& exact) {
+    exact = instance.set_param_text("grainEnabled", "false").value() == 0;
+    for (int frame = 0; frame < 8 && exact; ++frame) {
+      auto output = instance.render(source, {double(frame), GetParam()});
+      exact = output && output->pixels == source.pixels;
+    }
+  };
+  bool first_exact = false, second_exact = false;
+  std::thread other([&] { run(*second, second_exact); });
+  run(*first, first_exact);
+  other.join();
+  EXPECT_TRUE(first_exact);
+  EXPECT_TRUE(second_exact);
+  EXPECT_EQ(messages(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTest, ::testing::Values(RenderMode::cpu, RenderMode::opencl),
