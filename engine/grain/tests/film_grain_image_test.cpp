@@ -317,10 +317,21 @@ TEST_F(FilmGrainImage, StaysFiniteForEveryFiniteInput) {
   sharp.grain.resolution_factor = {0, 0, 0, 0, 0};
   State optical = grain_state(100, 80);
   optical.grain.blur_mode = 0;
-  for (const State& state : {sharp, grain_state(100, 80), optical}) {
-    SCOPED_TRACE(state.grain.resolution_factor.out_max == 0 ? "unsoftened"
-                 : state.grain.blur_mode == 0            ? "optical-resolution softening"
-                                                         : "fast-blur softening");
+  // Controls no slider reaches, as a damaged preset may hold them.
+  State wild = grain_state(100, 80);
+  wild.grain.rotation = 1e30f;
+  wild.grain.cluster_size = std::nanf("");
+  wild.grain.color.value = std::nanf("");
+  wild.grain.scale.value = 1e9f;
+  wild.grain.amount.value = 1e7f;
+  wild.grain.highlights.value = -1e7f;
+  State wild_sharp = wild;
+  wild_sharp.grain.resolution_factor = sharp.grain.resolution_factor;
+  const std::pair<const char*, State> cases[] = {
+      {"unsoftened", sharp},          {"fast-blur softening", grain_state(100, 80)},
+      {"optical-resolution softening", optical}, {"wild controls", wild}, {"wild controls unsoftened", wild_sharp}};
+  for (const auto& [name, state] : cases) {
+    SCOPED_TRACE(name);
     const auto out = render(state, size, size, texels);
     for (size_t i = 0; i < out.size(); ++i) {
       ASSERT_TRUE(std::isfinite(out[i])) << "texel " << i / 4 << " = " << texels[i];

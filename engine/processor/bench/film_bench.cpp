@@ -95,6 +95,22 @@ void GrainTextureAllocation(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(desc.make(queue()));
 }
 
+// The generator into a texture allocated for the run, as the stage does it: adds the first touch
+// of the texture's memory to the generator's work.
+void GrainGeneratorFreshTexture(benchmark::State& state) {
+  if (!queue()) {
+    state.SkipWithError("no OpenCL device");
+    return;
+  }
+  const TextureDesc desc = TextureDesc::rgba32float(state.range(0), state.range(1));
+  FilmGrainGenerator generator(queue(), {}, nullptr, nullptr, true, VELUMBRA_KERNEL_LIBRARY_PATH);
+  for (auto _ : state) {
+    const auto grain = desc.make(queue());
+    generator.process(grain, grain);
+  }
+}
+
+BENCHMARK(GrainGeneratorFreshTexture)->Args({5511, 3100})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainTextureAllocation)->Args({5511, 3100})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainGenerator)->Args({5511, 3100})->Args({1024, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
