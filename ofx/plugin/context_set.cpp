@@ -1,0 +1,64 @@
+#include "ofx/plugin/context_set.h"
+
+#include "ofx/plugin/interactions/film_print_context.h"
+#include "ofx/plugin/interactions/grain_context.h"
+
+namespace velumbra::ofx {
+
+namespace {
+
+using namespace plugin::group;
+
+plugin::Group bit_of(ContextKind kind) {
+  switch (kind) {
+    case ContextKind::input: return input;
+    case ContextKind::film_profile: return film_profile;
+    case ContextKind::film_expand: return film_expand;
+    case ContextKind::film_print: return ~plugin::Group{0};
+    case ContextKind::false_color: return false_color;
+    case ContextKind::grain: return grain;
+    case ContextKind::halation: return halation;
+    case ContextKind::bloom: return bloom;
+    case ContextKind::vignette: return vignette;
+    case ContextKind::film_breath: return film_breath;
+    case ContextKind::gate_weave: return gate_weave;
+    case ContextKind::output: return output;
+    case ContextKind::export_options: return plugin::group::export_options;
+    case ContextKind::blur: return blur;
+  }
+  return 0;
+}
+
+// The context of a kind, or null for kinds whose class this build does not have.
+std::shared_ptr<EffectContext> make(ContextKind kind, plugin::Group first, plugin::Group second,
+                                    const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect) {
+  switch (kind) {
+    case ContextKind::film_print: return std::make_shared<FilmPrintContext>(first, second, user, effect);
+    case ContextKind::grain: return std::make_shared<GrainContext>(first, second, user, effect);
+    default: return nullptr;
+  }
+}
+
+bool is_built(ContextKind kind) { return kind == ContextKind::film_print || kind == ContextKind::grain; }
+
+}  // namespace
+
+bool selects(ContextKind kind, plugin::Group first) { return has(first, bit_of(kind)); }
+
+bool creates(ContextKind kind, plugin::Group first) { return selects(kind, first) && is_built(kind); }
+
+ContextSet::ContextSet(plugin::Group first, plugin::Group second, const std::shared_ptr<platform::User>& user,
+                       OFX::ImageEffect* effect) {
+  for (ContextKind kind : creation_order) {
+    if (creates(kind, first)) holders_[static_cast<size_t>(kind)] = make(kind, first, second, user, effect);
+  }
+}
+
+std::vector<std::shared_ptr<EffectContext>> ContextSet::in_order(const ContextOrder& order) const {
+  std::vector<std::shared_ptr<EffectContext>> list;
+  list.reserve(order.size());
+  for (ContextKind kind : order) list.push_back(get(kind));
+  return list;
+}
+
+}  // namespace velumbra::ofx

@@ -1,0 +1,114 @@
+#include "ofx/plugin/factory.h"
+
+#include <dlfcn.h>
+
+#include "core/log.h"
+#include "gpu/device.h"
+#include "ofx/plugin/defaults.h"
+#include "ofx/plugin/host_rules.h"
+#include "ofx/plugin/plugin.h"
+#include "platform/user.h"
+#include "src/vlmcpp/src/camera/profile_storage.h"
+#include "src/vlmxmpcpp/lut_keys.h"
+
+namespace velumbra {
+
+std::string get_installation_path() {
+  Dl_info info{};
+  const bool found = dladdr(reinterpret_cast<const void*>(&get_installation_path), &info) && info.dli_fname;
+  return device::bundle_path(found ? info.dli_fname : "");
+}
+
+namespace ofx::VelumbraGrainMetal_arm64::v4 {
+
+namespace {
+
+// Both profile databases read-only; the preference store stays writable.
+constexpr platform::UserHolder::PermissionMask user_access =
+    platform::UserHolder::camera_profiles_read_only | platform::UserHolder::film_profiles_read_only;
+
+std::shared_ptr<platform::User> make_user(const std::string& identifier) {
+  auto user = std::make_shared<platform::User>(identifier, user_access);
+  // A broken camera database is reported in the log now, at registration; the plug-in goes on.
+  (void)user->get_camera_profile_storage()->get_ids();
+  return user;
+}
+
+}  // namespace
+
+Factory::Factory(const std::string& identifier, const std::string& name, const std::string& description,
+                 plugin::Group first, plugin::Group second)
+    : OFX::PluginFactoryHelper<Factory>(identifier, version_major, version_minor),
+      identifier_(identifier),
+      name_(name),
+      description_(description),
+      first_(first),
+      second_(second),
+      user_(make_user(identifier)),
+      contexts_(first, second, user_, nullptr) {}
+
+Factory::~Factory() = default;
+
+void Factory::load() {
+  const OFX::ImageEffectHostDescription* host = OFX::getImageEffectHostDescription();
+  Defaults::set_host(Defaults::host_default);
+  Defaults::set_overlay_type(Defaults::overlay_host);
+  Defaults::set_camera_supported(
+      camera_supported_on(host->hostName, host->versionMajor, Defaults::is_camera_supported()));
+  Defaults::set_aces_supported(false);
+
+  // A missing key only makes enciphered LUT containers unreadable; everything else works.
+  if (Error error = lut_keys::load(identifier_)) log::warning(true, "LUT container settings: %s", error.message().c_str());
+  if (auto key = lut_keys::require_key()) Defaults::key = std::move(*key);
+}
+
+void Factory::unload() {}
+
+void Factory::describe(OFX::ImageEffectDescriptor& descriptor) {
+  descriptor.setVersion(version_major, version_minor, version_micro, version_build, identifier_);
+  const std::string label = name_ + " " + std::to_string(version_major) + "." + std::to_string(version_minor) + "." +
+                            std::to_string(version_micro);
+  descriptor.setLabels(label, label, description_);
+  descriptor.setPluginGrouping("Film Emulation");
+  descriptor.setPluginDescription(description_);
+  descriptor.addSupportedContext(OFX::eContextFilter);
+  descriptor.addSupportedContext(OFX::eContextGeneral);
+  descriptor.addSupportedBitDepth(OFX::eBitDepthFloat);
+  descriptor.setSingleInstance(false);
+  descriptor.setHostFrameThreading(true);
+  descriptor.setTemporalClipAccess(false);
+  descriptor.setRenderTwiceAlways(false);
+  descriptor.setSupportsMultipleClipPARs(false);
+  descriptor.setSupportsMultiResolution(false);
+  descriptor.setSupportsTiles(false);
+  descriptor.setRenderThreadSafety(OFX::eRenderFullySafe);
+  descriptor.setSupportsOpenCLRender(true);
+  descriptor.setNoSpatialAwareness(true);
+}
+
+void Factory::describeInContext(OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum context) {
+  OFX::ClipDescriptor* source = descriptor.defineClip(kOfxImageEffectSimpleSourceClipName);
+  source->addSupportedComponent(OFX::ePixelComponentRGBA);
+  source->setTemporalClipAccess(false);
+  source->setSupportsTiles(false);
+  source->setIsMask(false);
+
+  OFX::ClipDescriptor* output = descriptor.defineClip(kOfxImageEffectOutputClipName);
+  output->addSupportedComponent(OFX::ePixelComponentRGBA);
+  output->setSupportsTiles(false);
+  output->setTemporalClipAccess(false);
+  output->setIsMask(false);
+
+  OFX::PageParamDescriptor* page = descriptor.definePageParam("main_page");
+  for (const auto& effect_context : contexts_.in_order(describe_order)) {
+    if (effect_context) effect_context->describe(*page, descriptor, context);
+  }
+}
+
+OFX::ImageEffect* Factory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) {
+  return new Plugin(handle, user_);
+}
+
+}  // namespace ofx::VelumbraGrainMetal_arm64::v4
+
+}  // namespace velumbra
