@@ -72,6 +72,10 @@ std::shared_ptr<TextureHolder> ones(CommandQueue command_queue) {
 
 }  // namespace texture
 
+Error TextureHolder::set_contents(const void* /*data*/, size_t /*length*/) {
+  return Error(CommonError::not_supported_format, "This texture cannot be written from the host");
+}
+
 std::shared_ptr<TextureHolder> TextureHolder::Make(CommandQueue command_queue, const TextureDesc& desc,
                                                    const float* data) {
   try {

@@ -106,6 +106,10 @@ class TextureHolder : public std::enable_shared_from_this<TextureHolder> {
   // rgba32float, 503 when the buffer is smaller than get_length(); the buffer is then untouched.
   virtual Error get_contents(std::vector<float>& buffer) const = 0;
   virtual Error get_contents(void* buffer, size_t length) const = 0;
+  // Writes get_length() bytes of `data` over the texels (blocking, in queue order; `data` may be
+  // freed when it returns): one copy, where a staging buffer and a pass would make two. Error 503
+  // when `length` is shorter, the texture then untouched. A back end without it says 300.
+  virtual Error set_contents(const void* data, size_t length);
 
   virtual size_t get_width() const = 0;
   virtual size_t get_height() const = 0;

@@ -22,12 +22,18 @@ class TextureHolder final : public velumbra::TextureHolder, public Context {
   // Makes the buffer and writes its header; uploads `data` (blocking) when it is not null.
   // Allocation failures throw texture::memory_exception, other OpenCL failures
   // std::runtime_error.
+  // The buffer comes from the texture pool when it holds one of this description.
   TextureHolder(CommandQueue command_queue, const TextureDesc& desc, const float* data);
+  // Gives the buffer to the texture pool.
+  ~TextureHolder() override;
+  TextureHolder(const TextureHolder&) = delete;
+  TextureHolder& operator=(const TextureHolder&) = delete;
 
   const void* get_memory() const override { return item_->memory.get(); }
   void* get_memory() override { return item_->memory.get(); }
   Error get_contents(std::vector<float>& buffer) const override;
   Error get_contents(void* buffer, size_t length) const override;
+  Error set_contents(const void* data, size_t length) override;
   size_t get_width() const override { return desc_.width; }
   size_t get_height() const override { return desc_.height; }
   size_t get_depth() const override { return desc_.depth; }
@@ -39,6 +45,7 @@ class TextureHolder final : public velumbra::TextureHolder, public Context {
 
  private:
   TextureDesc desc_;
+  size_t bytes_ = 0;  // header and texels
   std::shared_ptr<TextureItem> item_;
 };
 

@@ -59,6 +59,17 @@ TEST(TextureHolder, UploadsAndReadsBackEveryTexel) {
   EXPECT_EQ(testing::read(texture), texels);
 }
 
+TEST(TextureHolder, HostWritesReplaceEveryTexelAndShortDataIsRefused) {
+  auto texture = testing::make_texture(3, 2, 1, testing::ramp(3 * 2 * 4));
+  std::vector<float> texels(3 * 2 * 4, 0.25f);
+  EXPECT_FALSE(texture->set_contents(texels.data(), texels.size() * sizeof(float)));
+  EXPECT_EQ(testing::read(texture), texels);
+
+  std::vector<float> short_data(texels.size() - 1, 9.0f);
+  EXPECT_EQ(texture->set_contents(short_data.data(), short_data.size() * sizeof(float)).value(), 503);
+  EXPECT_EQ(testing::read(texture), texels) << "a refused write leaves the texels as they were";
+}
+
 TEST(TextureHolder, ReadBackErrorsLeaveTheBufferUntouched) {
   TextureDesc half = TextureDesc::rgba32float(2, 2);
   half.pixel_format = PixelFormat::rgba16float;

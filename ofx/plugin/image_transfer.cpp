@@ -71,22 +71,27 @@ void Rgba2Texture::set(const float* data, size_t width, size_t height, bool devi
   const TextureDesc desc = upload_desc(width, height);
   if (!texture_ || !(texture_->get_desc() == desc)) texture_ = TextureHolder::Make(get_command_queue(), desc);
 
-  int pitch = static_cast<int>(width);
-  if (device_buffers) {
-    buffer_ = MemoryHolder::Make(get_command_queue(), static_cast<const void*>(data));
-    pitch = device_pitch(layout, *buffer_);
-  } else if (layout.is_packed()) {
-    buffer_ = MemoryHolder::Make(get_command_queue(), static_cast<const void*>(data), layout.span_bytes());
-  } else {
+  if (!device_buffers) {
+    // CPU memory goes straight into the texture: one copy, with no staging buffer and no pass.
     // Padded or top-down rows are packed on the way, row by row inside the host's memory.
-    std::vector<float> packed(width * height * 4);
-    const auto* base = reinterpret_cast<const unsigned char*>(data);
-    for (size_t y = 0; y < height; ++y) {
-      std::memcpy(packed.data() + y * width * 4, base + layout.row_offset(y), layout.packed_row_bytes());
+    const void* texels = data;
+    std::vector<float> packed;
+    if (!layout.is_packed()) {
+      packed.resize(width * height * 4);
+      const auto* base = reinterpret_cast<const unsigned char*>(data);
+      for (size_t y = 0; y < height; ++y) {
+        std::memcpy(packed.data() + y * width * 4, base + layout.row_offset(y), layout.packed_row_bytes());
+      }
+      texels = packed.data();
     }
-    buffer_ = MemoryHolder::Make(get_command_queue(), static_cast<const void*>(packed.data()),
-                                 packed.size() * sizeof(float));
+    buffer_.reset();
+    if (Error error = texture_->set_contents(texels, texture_->get_length())) {
+      throw std::runtime_error(error.message());
+    }
+    return;
   }
+  buffer_ = MemoryHolder::Make(get_command_queue(), static_cast<const void*>(data));
+  const int pitch = device_pitch(layout, *buffer_);
   execute([&](CommandEncoder& encoder) {
     encoder.set(buffer_, 0);
     encoder.set(texture_, 1);

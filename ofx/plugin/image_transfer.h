@@ -1,8 +1,8 @@
 #pragma once
 // Transfers between host images and GPU textures. With `device_buffers` the host renders with
 // OpenCL and an image's data pointer is the host's cl_mem: the transfer wraps it and copies on the
-// GPU, so no pixel crosses the CPU. Without, the data pointer is CPU memory: the upload copies it
-// into a GPU buffer and runs the same GPU function; the download reads the texture back on the CPU.
+// GPU, so no pixel crosses the CPU. Without, the data pointer is CPU memory: the upload writes it
+// into the texture and the download reads the texture back, each one copy.
 // Rows follow the host's row bytes; a layout that does not fit the host's buffer is refused before
 // anything is read or written.
 
