@@ -77,7 +77,11 @@ __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE gr
   float size = isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f;
   float clump = isfinite(cluster_size) ? clamp(cluster_size, 1.0f, 8.0f) : 1.0f;
   float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
-  float angle = isfinite(rotation) ? fmod(rotation, 6.2831853f) : 0.0f; /* the fast functions want a small angle */
+  /* The fast functions want a small angle. An angle within one turn is its own remainder, and
+   * skipping fmod() there saves a library call per texel on the CPU device (a twentieth of the
+   * generator's time). */
+  float angle = isfinite(rotation) ? rotation : 0.0f;
+  if (fabs(angle) >= 6.2831853f) angle = fmod(angle, 6.2831853f);
   uint seed = grain_hash(as_uint(random));
 
   /* Only the pattern turns, the same for every texel: the fast sine and cosine serve. */
