@@ -5,23 +5,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "core/file.h"
 #include "src/vlmcpp/src/network/message_pack.h"
 
 namespace velumbra::platform::preference {
 
 namespace {
-
-Error open_error(const std::string& path) {
-  return Error(CommonError::file_not_found,
-               error_string("file %s could not be opened or found", path.c_str()));
-}
-
-Error io_error(const char* what, const std::string& path, int error_number) {
-  return Error(CommonError::parse_error,
-               error_string("file %s could not be %s: %s", path.c_str(), what, std::strerror(error_number)));
-}
 
 bool same_file(int fd, const std::string& path) {
   struct stat held{}, current{};
@@ -46,10 +36,10 @@ Expected<FileLock> FileLock::acquire(const std::string& path, bool create) {
     UniqueFd fd(::open(path.c_str(), flags, 0600));
     if (!fd) {
       if (errno == ENOENT && !create) return FileLock(UniqueFd());
-      return std::unexpected(open_error(path));
+      return std::unexpected(file::open_error(path));
     }
     while (::flock(fd.get(), LOCK_EX) != 0) {
-      if (errno != EINTR) return std::unexpected(io_error("locked", path, errno));
+      if (errno != EINTR) return std::unexpected(file::io_error(path, "locked", errno));
     }
     // A writer replaces the file by renaming a new one over it; when that happened while this
     // process waited, the lock it holds is on the old file, so it locks the current one instead.
@@ -70,7 +60,7 @@ Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::strin
     if (n == 0) return bytes;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(io_error("read", path, errno));
+      return std::unexpected(file::io_error(path, "read", errno));
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
