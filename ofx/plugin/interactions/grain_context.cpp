@@ -70,9 +70,7 @@ State GrainContext::update_state(State state, const OFX::RenderArguments& args) 
   state = EffectContext::update_state(std::move(state), args);
   const double time = args.time;
   State::Grain& grain = state.grain;
-  auto read = [time](OFX::DoubleParam* param, float& field) {
-    if (param) field = static_cast<float>(param->getValueAtTime(time));
-  };
+  auto read = [time](OFX::DoubleParam* param, float& field) { fold_value(param, time, field); };
   read(amount_, grain.amount.value);
   read(resolution_factor_, grain.resolution_factor.value);
   read(size_scale_, grain.scale.value);
