@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <optional>
 #include <vector>
 
 #include "ofx/plugin/tests/plugin_host.h"
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
-#include "ofxParam.h"
 
 namespace velumbra::ofx::testing {
 namespace {
@@ -38,22 +35,8 @@ TEST_F(DescribeTest, EffectDescription) {
   EXPECT_EQ(plugin_->minor(), 1u);
 }
 
-struct Expected {
-  const char* name;
-  const char* type;
-  // Label, short label and long label; a null hint or labels are not checked (the page).
-  std::array<const char*, 3> labels;
-  const char* hint;
-  std::optional<double> default_value;
-  std::optional<std::pair<double, double>> range;
-  std::optional<double> increment;
-  bool secret = false;
-};
-
 TEST_F(DescribeTest, DeclaresExactlyTheShippedParameters) {
-  using Labels = std::array<const char*, 3>;
-  auto same = [](const char* label) { return Labels{label, label, label}; };
-  const Expected expected[] = {
+  const ParamExpectation expected[] = {
       {"main_page", kOfxParamTypePage, {"main_page", nullptr, nullptr}, nullptr, {}, {}, {}},
       {"grainGroup", kOfxParamTypeGroup, {"Film Grain", "Film Grain Emulation", "Film Grain Emulation"}, "Film Grain",
        {}, {}, {}},
@@ -78,33 +61,11 @@ TEST_F(DescribeTest, DeclaresExactlyTheShippedParameters) {
     const auto& params = (*effect)->params().params();
     ASSERT_EQ(params.size(), std::size(expected));
     for (size_t i = 0; i < params.size(); ++i) {
-      const host::Param& param = *params[i];
-      const host::PropertySet& props = param.props();
-      const Expected& e = expected[i];
-      SCOPED_TRACE(e.name);
-      EXPECT_EQ(param.name(), e.name);
-      EXPECT_EQ(param.type(), e.type);
-      const char* const label_names[] = {kOfxPropLabel, kOfxPropShortLabel, kOfxPropLongLabel};
-      for (size_t l = 0; l < 3; ++l)
-        if (e.labels[l]) EXPECT_EQ(props.get_string(label_names[l]), e.labels[l]) << label_names[l];
-      if (e.hint) EXPECT_EQ(props.get_string(kOfxParamPropHint), e.hint);
-      EXPECT_EQ(props.get_int(kOfxParamPropSecret) != 0, e.secret);
-      if (e.default_value) EXPECT_NEAR(param.default_value().numbers[0], *e.default_value, 1e-6);
-      // Bounds exactly as written: a user who types the end of a range must be able to set it.
-      if (e.range) {
-        EXPECT_EQ(props.get_double(kOfxParamPropMin), e.range->first);
-        EXPECT_EQ(props.get_double(kOfxParamPropMax), e.range->second);
-        EXPECT_EQ(props.get_double(kOfxParamPropDisplayMin), e.range->first);
-        EXPECT_EQ(props.get_double(kOfxParamPropDisplayMax), e.range->second);
-      }
-      if (e.increment) EXPECT_EQ(props.get_double(kOfxParamPropIncrement), *e.increment);
-      if (param.type() == kOfxParamTypeDouble) {
-        EXPECT_EQ(props.get_string(kOfxParamPropDoubleType), kOfxParamDoubleTypeScale);
-        EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), 1);
-      }
+      SCOPED_TRACE(expected[i].name);
+      expect_param(*params[i], expected[i]);
       // Every grain parameter hangs under the grain group and is on the page; the group is not.
-      if (param.name() != "main_page" && param.name() != "grainGroup")
-        EXPECT_EQ(props.get_string(kOfxParamPropParent), "grainGroup");
+      if (params[i]->name() != "main_page" && params[i]->name() != "grainGroup")
+        EXPECT_EQ(params[i]->props().get_string(kOfxParamPropParent), "grainGroup");
     }
     const auto children = params[0]->props().get_strings(kOfxParamPropPageChild);
     EXPECT_EQ(children.size(), std::size(expected) - 2);
