@@ -1,5 +1,6 @@
-// Built into the print test bundle only: registers the effect with the print-correction and
-// colour-head groups declared and shown, which the shipped masks leave out.
+// Built into the print test bundles only: registers the effect with the first mask the bundle is
+// compiled with (VELUMBRA_TEST_FIRST_MASK), to show the film print context's groups, which the
+// shipped mask leaves out.
 
 #include "ofx/plugin/factory.h"
 
@@ -7,9 +8,8 @@ namespace OFX::Plugin {
 
 void getPluginIDs(PluginFactoryArray& factories) {
   using velumbra::ofx::VelumbraGrainMetal_arm64::v4::Factory;
-  using namespace velumbra::plugin::group;
   static Factory factory(velumbra::plugin_identifier, velumbra::product_name, velumbra::product_description,
-                         shipped_first | print_correction | color_head, shipped_second);
+                         VELUMBRA_TEST_FIRST_MASK, velumbra::plugin::group::shipped_second);
   factories.push_back(&factory);
 }
 
