@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/host/host.h"
 #include "tools/host/instance.h"
@@ -58,6 +59,14 @@ class PluginHostTest : public ::testing::Test {
     auto instance = plugin_->create_instance(kOfxImageEffectContextFilter);
     EXPECT_TRUE(instance) << instance.error().message();
     return instance ? std::move(*instance) : nullptr;
+  }
+
+  // User edits, each of which the parameter must accept.
+  static void set(host::Instance& instance, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+      Error error = instance.set_param_text(name, value);
+      ASSERT_FALSE(error) << name << "=" << value << ": " << error.message();
+    }
   }
 
   // The messages since the test began, one "type: text" line each.

@@ -17,12 +17,6 @@ class PrintTest : public PluginHostTest {
  protected:
   static void SetUpTestSuite() { start(VELUMBRA_PRINT_BUNDLE); }
 
-  void set(host::Instance& instance, const std::vector<std::pair<std::string, std::string>>& values) {
-    for (const auto& [name, value] : values) {
-      Error error = instance.set_param_text(name, value);
-      ASSERT_FALSE(error) << name << "=" << value << ": " << error.message();
-    }
-  }
   static double value(const host::Instance& instance, const std::string& name) {
     auto v = instance.param_value(name);
     EXPECT_TRUE(v) << name;

@@ -21,13 +21,6 @@ class RenderTest : public PluginHostTest {
     EXPECT_TRUE(result) << result.error().message() << "\n" << messages();
     return result ? std::move(*result) : Frame();
   }
-
-  void set(host::Instance& instance, const std::vector<std::pair<std::string, std::string>>& values) {
-    for (const auto& [name, value] : values) {
-      Error error = instance.set_param_text(name, value);
-      ASSERT_FALSE(error) << name << "=" << value << ": " << error.message();
-    }
-  }
 };
 
 class ModeTest : public RenderTest, public ::testing::WithParamInterface<RenderMode> {};
