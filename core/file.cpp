@@ -157,19 +157,26 @@ bool copy_file(const char* from, const char* to) {
   return !in.bad() && !out.fail();
 }
 
+Error open_error(const std::string& path) {
+  return Error(CommonError::file_not_found,
+               error_string("file %s could not be opened or found", path.c_str()));
+}
+
+Error io_error(const std::string& path, const char* what, int error_number) {
+  return Error(CommonError::parse_error, error_string("file %s could not be %s: %s", path.c_str(),
+                                                      what, std::strerror(error_number)));
+}
+
 Error write_atomically(const std::string& path, std::span<const uint8_t> bytes) {
   std::string temporary = path + ".XXXXXX";
   UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!fd)
-    return Error(CommonError::file_not_found,
-                 error_string("file %s could not be opened or found", path.c_str()));
+  if (!fd) return open_error(path);
 
   auto fail = [&](const char* what) {
     const int error_number = errno;
     fd.reset();
     ::unlink(temporary.c_str());
-    return Error(CommonError::parse_error, error_string("file %s could not be %s: %s", path.c_str(),
-                                                        what, std::strerror(error_number)));
+    return io_error(path, what, error_number);
   };
   for (size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);

@@ -46,6 +46,11 @@ bool copy_file(const char* from, const char* to);
 // with the path and the system's reason when writing or renaming fails. No temporary is left.
 Error write_atomically(const std::string& path, std::span<const uint8_t> bytes);
 Error write_atomically(const std::string& path, std::string_view text);
+
+// The errors of the files the stores keep: 502 "file <path> could not be opened or found", and
+// 504 "file <path> could not be <what>: <the system's reason for error_number>".
+Error open_error(const std::string& path);
+Error io_error(const std::string& path, const char* what, int error_number);
 }  // namespace file
 
 // Without leading and trailing blanks, tabs, line feeds, vertical tabs and carriage returns.

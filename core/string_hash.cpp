@@ -18,19 +18,16 @@ constexpr uint64_t k2 = 0x9ae16a3b2f90404fULL;
 constexpr uint64_t k3 = 0xc949d7c7509e6557ULL;
 
 // Little-endian loads, as on every target the stored hashes come from.
-uint64_t load64(const char* p) {
-  uint64_t word;
+template <typename Word>
+Word load(const char* p) {
+  Word word;
   std::memcpy(&word, p, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
   return word;
 }
 
-uint32_t load32(const char* p) {
-  uint32_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = std::byteswap(word);
-  return word;
-}
+uint64_t load64(const char* p) { return load<uint64_t>(p); }
+uint32_t load32(const char* p) { return load<uint32_t>(p); }
 
 uint64_t rotate(uint64_t value, int shift) { return shift == 0 ? value : std::rotr(value, shift); }
 

@@ -5,21 +5,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "core/file.h"
+#include "src/vlmcpp/src/network/message_pack.h"
 
 namespace velumbra::platform::preference {
 
 namespace {
-
-Error open_error(const std::string& path) {
-  return Error(CommonError::file_not_found,
-               error_string("file %s could not be opened or found", path.c_str()));
-}
-
-Error io_error(const char* what, const std::string& path, int error_number) {
-  return Error(CommonError::parse_error,
-               error_string("file %s could not be %s: %s", path.c_str(), what, std::strerror(error_number)));
-}
 
 bool same_file(int fd, const std::string& path) {
   struct stat held{}, current{};
@@ -27,46 +19,8 @@ bool same_file(int fd, const std::string& path) {
          held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
 
-// nlohmann's MessagePack reader descends once per nested array or map, so a file nested deep
-// enough would run the host's stack out. This first pass only counts the nesting: it stops the
-// reader at the limit and builds nothing. Real preference values nest a few levels.
+// Real preference values nest a few levels; a file nested far deeper is refused before it is built.
 constexpr size_t kMaxNesting = 128;
-
-class NestingCheck final : public nlohmann::json::json_sax_t {
- public:
-  bool too_deep() const { return too_deep_; }
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return leave(); }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_array() override { return leave(); }
-  // The decoding proper reports the error with its own text.
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
- private:
-  bool enter() {
-    if (++depth_ <= kMaxNesting) return true;
-    too_deep_ = true;
-    return false;
-  }
-  bool leave() {
-    --depth_;
-    return true;
-  }
-
-  size_t depth_ = 0;
-  bool too_deep_ = false;
-};
 
 }  // namespace
 
@@ -82,10 +36,10 @@ Expected<FileLock> FileLock::acquire(const std::string& path, bool create) {
     UniqueFd fd(::open(path.c_str(), flags, 0600));
     if (!fd) {
       if (errno == ENOENT && !create) return FileLock(UniqueFd());
-      return std::unexpected(open_error(path));
+      return std::unexpected(file::open_error(path));
     }
     while (::flock(fd.get(), LOCK_EX) != 0) {
-      if (errno != EINTR) return std::unexpected(io_error("locked", path, errno));
+      if (errno != EINTR) return std::unexpected(file::io_error(path, "locked", errno));
     }
     // A writer replaces the file by renaming a new one over it; when that happened while this
     // process waited, the lock it holds is on the old file, so it locks the current one instead.
@@ -106,7 +60,7 @@ Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::strin
     if (n == 0) return bytes;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(io_error("read", path, errno));
+      return std::unexpected(file::io_error(path, "read", errno));
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
@@ -114,9 +68,7 @@ Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::strin
 
 nlohmann::json decode(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return nullptr;
-  NestingCheck check;
-  nlohmann::json::sax_parse(bytes, &check, nlohmann::json::input_format_t::msgpack, /*strict=*/true);
-  if (check.too_deep())
+  if (network::nests_deeper_than(bytes, kMaxNesting))
     throw nlohmann::json::parse_error::create(
         113, 0, message_string("MessagePack nests deeper than %zu levels", kMaxNesting), nullptr);
   return nlohmann::json::from_msgpack(bytes, /*strict=*/true, /*allow_exceptions=*/true);

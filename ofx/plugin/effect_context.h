@@ -55,6 +55,12 @@ class EffectContext {
     return fetch<OFX::BooleanParam, &OFX::ParamSet::fetchBooleanParam>(name);
   }
 
+  // Folds a slider's value at `time` into a float field of the state, as it stands: no clamping,
+  // no scaling. A parameter the host does not have leaves the field as it came.
+  static void fold_value(OFX::DoubleParam* param, double time, float& field) {
+    if (param) field = static_cast<float>(param->getValueAtTime(time));
+  }
+
  private:
   OFX::ImageEffect* effect_;
   plugin::Group first_;

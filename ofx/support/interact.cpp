@@ -20,11 +20,19 @@ void read_common(const PropertySet& in, InteractArgs& args) {
   args.renderScale = in.getPointD(kOfxImageEffectPropRenderScale);
 }
 
-PenArgs pen_args(const PropertySet& in) {
-  PenArgs args;
+// The arguments of an action on the viewer's picture: the common ones, its pixel scale and its
+// background colour.
+template <typename Args>
+Args viewed_args(const PropertySet& in) {
+  Args args;
   read_common(in, args);
   args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
   args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
+  return args;
+}
+
+PenArgs pen_args(const PropertySet& in) {
+  PenArgs args = viewed_args<PenArgs>(in);
   args.penPosition = in.getPointD(kOfxInteractPropPenPosition);
   args.penViewportPosition = {in.getInt(kOfxInteractPropPenViewportPosition, 0),
                               in.getInt(kOfxInteractPropPenViewportPosition, 1)};
@@ -37,22 +45,6 @@ KeyArgs key_args(const PropertySet& in) {
   read_common(in, args);
   args.keySymbol = in.getInt(kOfxPropKeySym);
   args.keyString = in.getString(kOfxPropKeyString);
-  return args;
-}
-
-FocusArgs focus_args(const PropertySet& in) {
-  FocusArgs args;
-  read_common(in, args);
-  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
-  args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
-  return args;
-}
-
-DrawArgs draw_args(const PropertySet& in) {
-  DrawArgs args;
-  read_common(in, args);
-  args.pixelScale = in.getPointD(kOfxInteractPropPixelScale);
-  args.backGroundColour = colour(in, kOfxInteractPropBackgroundColour);
   return args;
 }
 
@@ -115,7 +107,7 @@ OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetH
     }
     if (!interact) return kOfxStatErrBadHandle;
     const PropertySet in(inArgs);
-    if (a == kOfxInteractActionDraw) return reply(interact->draw(draw_args(in)));
+    if (a == kOfxInteractActionDraw) return reply(interact->draw(viewed_args<DrawArgs>(in)));
     if (a == kOfxInteractActionPenMotion) return reply(interact->penMotion(pen_args(in)));
     if (a == kOfxInteractActionPenDown) return reply(interact->penDown(pen_args(in)));
     if (a == kOfxInteractActionPenUp) return reply(interact->penUp(pen_args(in)));
@@ -123,11 +115,11 @@ OfxStatus interactMainEntry(const char* action, const void* raw, OfxPropertySetH
     if (a == kOfxInteractActionKeyUp) return reply(interact->keyUp(key_args(in)));
     if (a == kOfxInteractActionKeyRepeat) return reply(interact->keyRepeat(key_args(in)));
     if (a == kOfxInteractActionGainFocus) {
-      interact->gainFocus(focus_args(in));
+      interact->gainFocus(viewed_args<FocusArgs>(in));
       return kOfxStatOK;
     }
     if (a == kOfxInteractActionLoseFocus) {
-      interact->loseFocus(focus_args(in));
+      interact->loseFocus(viewed_args<FocusArgs>(in));
       return kOfxStatOK;
     }
     return kOfxStatReplyDefault;

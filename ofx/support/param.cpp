@@ -1,5 +1,6 @@
 #include "ofx/support/param.h"
 
+#include "ofx/support/param_properties.h"
 #include "ofx/support/status.h"
 #include "ofx/support/suites.h"
 
@@ -14,9 +15,7 @@ Param::Param(const std::string& name, ParamTypeEnum type, OfxParamHandle handle,
 std::string Param::getLabel() const { return props_.getString(kOfxPropLabel); }
 void Param::setLabel(const std::string& label) { props_.setString(kOfxPropLabel, label); }
 void Param::setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel) {
-  props_.setString(kOfxPropLabel, label);
-  props_.setString(kOfxPropShortLabel, shortLabel);
-  props_.setString(kOfxPropLongLabel, longLabel);
+  Private::setLabels(props_, label, shortLabel, longLabel);
 }
 std::string Param::getHint() const { return props_.getString(kOfxParamPropHint); }
 void Param::setHint(const std::string& hint) { props_.setString(kOfxParamPropHint, hint); }
@@ -66,14 +65,8 @@ void IntParam::setValue(int value) { set(value); }
 void IntParam::setValueAtTime(double time, int value) { setAtTime(time, value); }
 int IntParam::getDefault() const { return props_.getInt(kOfxParamPropDefault); }
 void IntParam::setDefault(int value) { props_.setInt(kOfxParamPropDefault, value); }
-void IntParam::setRange(int minimum, int maximum) {
-  props_.setInt(kOfxParamPropMin, minimum);
-  props_.setInt(kOfxParamPropMax, maximum);
-}
-void IntParam::setDisplayRange(int minimum, int maximum) {
-  props_.setInt(kOfxParamPropDisplayMin, minimum);
-  props_.setInt(kOfxParamPropDisplayMax, maximum);
-}
+void IntParam::setRange(int minimum, int maximum) { Private::setRange(props_, minimum, maximum); }
+void IntParam::setDisplayRange(int minimum, int maximum) { Private::setDisplayRange(props_, minimum, maximum); }
 
 double DoubleParam::getValue() const {
   double v = 0;
@@ -89,13 +82,9 @@ void DoubleParam::setValue(double value) { set(value); }
 void DoubleParam::setValueAtTime(double time, double value) { setAtTime(time, value); }
 double DoubleParam::getDefault() const { return props_.getDouble(kOfxParamPropDefault); }
 void DoubleParam::setDefault(double value) { props_.setDouble(kOfxParamPropDefault, value); }
-void DoubleParam::setRange(double minimum, double maximum) {
-  props_.setDouble(kOfxParamPropMin, minimum);
-  props_.setDouble(kOfxParamPropMax, maximum);
-}
+void DoubleParam::setRange(double minimum, double maximum) { Private::setRange(props_, minimum, maximum); }
 void DoubleParam::setDisplayRange(double minimum, double maximum) {
-  props_.setDouble(kOfxParamPropDisplayMin, minimum);
-  props_.setDouble(kOfxParamPropDisplayMax, maximum);
+  Private::setDisplayRange(props_, minimum, maximum);
 }
 
 OfxPointD Double2DParam::getValue() const {
@@ -120,10 +109,7 @@ void Double2DParam::getValueAtTime(double time, double& x, double& y) const {
 }
 void Double2DParam::setValue(double x, double y) { set(x, y); }
 void Double2DParam::setValueAtTime(double time, double x, double y) { setAtTime(time, x, y); }
-void Double2DParam::setDefault(double x, double y) {
-  props_.setDouble(kOfxParamPropDefault, x, 0);
-  props_.setDouble(kOfxParamPropDefault, y, 1);
-}
+void Double2DParam::setDefault(double x, double y) { Private::setDoublePair(props_, kOfxParamPropDefault, x, y); }
 bool Double2DParam::getHostHasNativeOverlayHandle() const { return props_.getBool(kOfxParamPropHasHostOverlayHandle); }
 
 bool BooleanParam::getValue() const {
@@ -155,16 +141,16 @@ void ChoiceParam::setValue(int index) { set(index); }
 void ChoiceParam::setValueAtTime(double time, int index) { setAtTime(time, index); }
 int ChoiceParam::getDefault() const { return props_.getInt(kOfxParamPropDefault); }
 void ChoiceParam::setDefault(int index) { props_.setInt(kOfxParamPropDefault, index); }
-int ChoiceParam::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceOption); }
+int ChoiceParam::getNOptions() const { return Private::choiceOptionCount(props_); }
 std::string ChoiceParam::getOption(int index) const { return props_.getString(kOfxParamPropChoiceOption, index); }
 void ChoiceParam::appendOption(const std::string& option, const std::string& label) {
-  props_.appendString(kOfxParamPropChoiceOption, option);
+  Private::appendChoiceOption(props_, option);
   (void)label;  // see ChoiceParamDescriptor::appendOption in param_descriptor.h
 }
 void ChoiceParam::setOption(int index, const std::string& option) {
   props_.setString(kOfxParamPropChoiceOption, option, index);
 }
-void ChoiceParam::resetOptions() { props_.reset(kOfxParamPropChoiceOption); }
+void ChoiceParam::resetOptions() { Private::resetChoiceOptions(props_); }
 
 // String values come back as host-owned C strings, valid until the next call on the parameter.
 namespace {
@@ -185,20 +171,15 @@ void StrChoiceParam::setValue(const std::string& value) { set(value.c_str()); }
 void StrChoiceParam::setValueAtTime(double time, const std::string& value) { setAtTime(time, value.c_str()); }
 std::string StrChoiceParam::getDefault() const { return props_.getString(kOfxParamPropDefault); }
 void StrChoiceParam::setDefault(const std::string& value) { props_.setString(kOfxParamPropDefault, value); }
-int StrChoiceParam::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceEnum); }
+int StrChoiceParam::getNOptions() const { return Private::strChoiceOptionCount(props_); }
 std::string StrChoiceParam::getOptionValue(int index) const { return props_.getString(kOfxParamPropChoiceEnum, index); }
 std::string StrChoiceParam::getOptionLabel(int index) const {
   return props_.getString(kOfxParamPropChoiceOption, index);
 }
 void StrChoiceParam::appendOption(const std::string& value, const std::string& label) {
-  const int n = getNOptions();
-  props_.setString(kOfxParamPropChoiceEnum, value, n);
-  props_.setString(kOfxParamPropChoiceOption, label.empty() ? value : label, n);
+  Private::appendStrChoiceOption(props_, value, label);
 }
-void StrChoiceParam::resetOptions() {
-  props_.reset(kOfxParamPropChoiceEnum);
-  props_.reset(kOfxParamPropChoiceOption);
-}
+void StrChoiceParam::resetOptions() { Private::resetStrChoiceOptions(props_); }
 
 std::string StringParam::getValue() const {
   const char* v = nullptr;

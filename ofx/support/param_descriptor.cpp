@@ -1,5 +1,7 @@
 #include "ofx/support/param_descriptor.h"
 
+#include "ofx/support/param_properties.h"
+
 namespace OFX {
 
 ParamDescriptor::ParamDescriptor(const std::string& name, ParamTypeEnum type, OfxPropertySetHandle props)
@@ -10,9 +12,7 @@ void ParamDescriptor::setShortLabel(const std::string& label) { props_.setString
 void ParamDescriptor::setLongLabel(const std::string& label) { props_.setString(kOfxPropLongLabel, label); }
 
 void ParamDescriptor::setLabels(const std::string& label, const std::string& shortLabel, const std::string& longLabel) {
-  setLabel(label);
-  setShortLabel(shortLabel);
-  setLongLabel(longLabel);
+  Private::setLabels(props_, label, shortLabel, longLabel);
 }
 
 void ParamDescriptor::setHint(const std::string& hint) { props_.setString(kOfxParamPropHint, hint); }
@@ -31,13 +31,9 @@ void ValueParamDescriptor::setIsPersistent(bool persistent) { props_.setBool(kOf
 void ValueParamDescriptor::setCanUndo(bool canUndo) { props_.setBool(kOfxParamPropCanUndo, canUndo); }
 
 void IntParamDescriptor::setDefault(int value) { props_.setInt(kOfxParamPropDefault, value); }
-void IntParamDescriptor::setRange(int minimum, int maximum) {
-  props_.setInt(kOfxParamPropMin, minimum);
-  props_.setInt(kOfxParamPropMax, maximum);
-}
+void IntParamDescriptor::setRange(int minimum, int maximum) { Private::setRange(props_, minimum, maximum); }
 void IntParamDescriptor::setDisplayRange(int minimum, int maximum) {
-  props_.setInt(kOfxParamPropDisplayMin, minimum);
-  props_.setInt(kOfxParamPropDisplayMax, maximum);
+  Private::setDisplayRange(props_, minimum, maximum);
 }
 
 void BaseDoubleParamDescriptor::setDoubleType(DoubleTypeEnum type) {
@@ -51,29 +47,22 @@ void BaseDoubleParamDescriptor::setDigits(int digits) { props_.setInt(kOfxParamP
 
 void DoubleParamDescriptor::setDefault(double value) { props_.setDouble(kOfxParamPropDefault, value); }
 void DoubleParamDescriptor::setRange(double minimum, double maximum) {
-  props_.setDouble(kOfxParamPropMin, minimum);
-  props_.setDouble(kOfxParamPropMax, maximum);
+  Private::setRange(props_, minimum, maximum);
 }
 void DoubleParamDescriptor::setDisplayRange(double minimum, double maximum) {
-  props_.setDouble(kOfxParamPropDisplayMin, minimum);
-  props_.setDouble(kOfxParamPropDisplayMax, maximum);
+  Private::setDisplayRange(props_, minimum, maximum);
 }
 
-namespace {
-void set_pair(const PropertySet& props, const char* name, double x, double y) {
-  props.setDouble(name, x, 0);
-  props.setDouble(name, y, 1);
+void Double2DParamDescriptor::setDefault(double x, double y) {
+  Private::setDoublePair(props_, kOfxParamPropDefault, x, y);
 }
-}  // namespace
-
-void Double2DParamDescriptor::setDefault(double x, double y) { set_pair(props_, kOfxParamPropDefault, x, y); }
 void Double2DParamDescriptor::setRange(double xMinimum, double yMinimum, double xMaximum, double yMaximum) {
-  set_pair(props_, kOfxParamPropMin, xMinimum, yMinimum);
-  set_pair(props_, kOfxParamPropMax, xMaximum, yMaximum);
+  Private::setDoublePair(props_, kOfxParamPropMin, xMinimum, yMinimum);
+  Private::setDoublePair(props_, kOfxParamPropMax, xMaximum, yMaximum);
 }
 void Double2DParamDescriptor::setDisplayRange(double xMinimum, double yMinimum, double xMaximum, double yMaximum) {
-  set_pair(props_, kOfxParamPropDisplayMin, xMinimum, yMinimum);
-  set_pair(props_, kOfxParamPropDisplayMax, xMaximum, yMaximum);
+  Private::setDoublePair(props_, kOfxParamPropDisplayMin, xMinimum, yMinimum);
+  Private::setDoublePair(props_, kOfxParamPropDisplayMax, xMaximum, yMaximum);
 }
 void Double2DParamDescriptor::setDimensionLabels(const std::string& x, const std::string& y) {
   props_.setString(kOfxParamPropDimensionLabel, x, 0);
@@ -90,23 +79,18 @@ void BooleanParamDescriptor::setDefault(bool value) { props_.setBool(kOfxParamPr
 
 void ChoiceParamDescriptor::setDefault(int index) { props_.setInt(kOfxParamPropDefault, index); }
 void ChoiceParamDescriptor::appendOption(const std::string& option, const std::string& label) {
-  props_.appendString(kOfxParamPropChoiceOption, option);
+  Private::appendChoiceOption(props_, option);
   (void)label;  // see ChoiceParamDescriptor::appendOption in the header
 }
-int ChoiceParamDescriptor::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceOption); }
-void ChoiceParamDescriptor::resetOptions() { props_.reset(kOfxParamPropChoiceOption); }
+int ChoiceParamDescriptor::getNOptions() const { return Private::choiceOptionCount(props_); }
+void ChoiceParamDescriptor::resetOptions() { Private::resetChoiceOptions(props_); }
 
 void StrChoiceParamDescriptor::setDefault(const std::string& value) { props_.setString(kOfxParamPropDefault, value); }
 void StrChoiceParamDescriptor::appendOption(const std::string& value, const std::string& label) {
-  const int n = getNOptions();
-  props_.setString(kOfxParamPropChoiceEnum, value, n);
-  props_.setString(kOfxParamPropChoiceOption, label.empty() ? value : label, n);
+  Private::appendStrChoiceOption(props_, value, label);
 }
-int StrChoiceParamDescriptor::getNOptions() const { return props_.getDimension(kOfxParamPropChoiceEnum); }
-void StrChoiceParamDescriptor::resetOptions() {
-  props_.reset(kOfxParamPropChoiceEnum);
-  props_.reset(kOfxParamPropChoiceOption);
-}
+int StrChoiceParamDescriptor::getNOptions() const { return Private::strChoiceOptionCount(props_); }
+void StrChoiceParamDescriptor::resetOptions() { Private::resetStrChoiceOptions(props_); }
 
 void StringParamDescriptor::setDefault(const std::string& value) { props_.setString(kOfxParamPropDefault, value); }
 void StringParamDescriptor::setStringType(StringTypeEnum type) {

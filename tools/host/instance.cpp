@@ -80,10 +80,22 @@ Error Instance::failed(const char* action, OfxStatus status, size_t first_messag
   return plugin_.action_error(action, status, first_message);
 }
 
+Error Instance::act(const char* action, PropertySet* in, PropertySet* out) {
+  const size_t first = host().messages().size();
+  const OfxStatus status = plugin_.call(action, effect_->handle(), in, out);
+  return accepted(status) ? Error() : failed(action, status, first);
+}
+
+Expected<Param*> Instance::find_param(const std::string& name) const {
+  Param* param = effect_->params().find(name);
+  if (!param)
+    return std::unexpected(
+        Error(CommonError::file_not_found, "plug-in " + plugin_.id() + " has no parameter '" + name + "'"));
+  return param;
+}
+
 Error Instance::create() {
-  size_t first = host().messages().size();
-  OfxStatus status = plugin_.call(kOfxActionCreateInstance, effect_->handle(), nullptr, nullptr);
-  if (!accepted(status)) return failed(kOfxActionCreateInstance, status, first);
+  if (Error error = act(kOfxActionCreateInstance, nullptr, nullptr)) return error;
   created_ = true;
   deliver_plugin_edits();
 
@@ -99,9 +111,7 @@ Error Instance::create() {
   out.define_string(kOfxImageEffectPropPreMultiplication, {kOfxImagePreMultiplied}, w);
   out.define_int(kOfxImageClipPropContinuousSamples, {0}, w);
   out.define_int(kOfxImageEffectFrameVarying, {0}, w);
-  first = host().messages().size();
-  status = plugin_.call(kOfxImageEffectActionGetClipPreferences, effect_->handle(), nullptr, &out);
-  if (!accepted(status)) return failed(kOfxImageEffectActionGetClipPreferences, status, first);
+  if (Error error = act(kOfxImageEffectActionGetClipPreferences, nullptr, &out)) return error;
   for (const auto& clip : effect_->clips()) {
     const std::string components = out.get_string(kOfxImageClipPropComponents + clip->name());
     const std::string depth = out.get_string(kOfxImageClipPropDepth + clip->name());
@@ -116,9 +126,7 @@ Error Instance::create() {
 Error Instance::changed(const std::string& name, const char* type, const char* reason, double time) {
   PropertySet begin(host(), "begin-instance-changed arguments");
   begin.define_string(kOfxPropChangeReason, {reason});
-  size_t first = host().messages().size();
-  OfxStatus status = plugin_.call(kOfxActionBeginInstanceChanged, effect_->handle(), &begin, nullptr);
-  if (!accepted(status)) return failed(kOfxActionBeginInstanceChanged, status, first);
+  if (Error error = act(kOfxActionBeginInstanceChanged, &begin, nullptr)) return error;
 
   PropertySet args(host(), "instance-changed arguments");
   args.define_string(kOfxPropType, {type});
@@ -127,13 +135,8 @@ Error Instance::changed(const std::string& name, const char* type, const char* r
   args.define_double(kOfxPropTime, {time});
   args.define_double(kOfxImageEffectPropRenderScale, {1.0, 1.0});
   current_time_ = time;
-  first = host().messages().size();
-  status = plugin_.call(kOfxActionInstanceChanged, effect_->handle(), &args, nullptr);
-  if (!accepted(status)) return failed(kOfxActionInstanceChanged, status, first);
-
-  first = host().messages().size();
-  status = plugin_.call(kOfxActionEndInstanceChanged, effect_->handle(), &begin, nullptr);
-  if (!accepted(status)) return failed(kOfxActionEndInstanceChanged, status, first);
+  if (Error error = act(kOfxActionInstanceChanged, &args, nullptr)) return error;
+  if (Error error = act(kOfxActionEndInstanceChanged, &begin, nullptr)) return error;
   if (effect_->params().edit_depth != 0) {
     host().record(Misuse{kOfxActionInstanceChanged, kOfxStatFailed, "parameter set", name,
                          "an edit block was left open"});
@@ -164,8 +167,9 @@ void Instance::deliver_plugin_edits() {
 }
 
 Error Instance::set_param(const std::string& name, const ParamValue& value, std::optional<double> time) {
-  Param* param = effect_->params().find(name);
-  if (!param) return Error(CommonError::file_not_found, "plug-in " + plugin_.id() + " has no parameter '" + name + "'");
+  auto found = find_param(name);
+  if (!found) return found.error();
+  Param* param = *found;
   if (Error error = param->validate(value)) return error;
   if (time) param->set_key(*time, value);
   else if (!param->keys().empty()) param->set_key(current_time_, value);
@@ -185,8 +189,9 @@ Error Instance::press_button(const std::string& name) {
 }
 
 Error Instance::set_param_text(const std::string& name, const std::string& text) {
-  Param* param = effect_->params().find(name);
-  if (!param) return Error(CommonError::file_not_found, "plug-in " + plugin_.id() + " has no parameter '" + name + "'");
+  auto found = find_param(name);
+  if (!found) return found.error();
+  Param* param = *found;
   const std::string& type = param->type();
   const ParamTypeInfo& info = param->info();
   auto bad = [&](const std::string& why) {
@@ -237,10 +242,9 @@ Error Instance::set_param_text(const std::string& name, const std::string& text)
 }
 
 Expected<ParamValue> Instance::param_value(const std::string& name, double time) const {
-  Param* param = effect_->params().find(name);
-  if (!param)
-    return std::unexpected(Error(CommonError::file_not_found, "plug-in " + plugin_.id() + " has no parameter '" + name + "'"));
-  return param->value_at(time);
+  auto param = find_param(name);
+  if (!param) return std::unexpected(param.error());
+  return (*param)->value_at(time);
 }
 
 Expected<std::optional<Identity>> Instance::is_identity(double time) {
@@ -294,10 +298,7 @@ Error Instance::sequence_action(const char* action, double first_frame, double l
   in.define_int(kOfxImageEffectPropInteractiveRenderStatus, {0});
   in.define_int(kOfxImageEffectPropOpenCLEnabled, {mode == RenderMode::opencl ? 1 : 0});
   in.define_pointer(kOfxImageEffectPropOpenCLCommandQueue, queue);
-  const size_t first = host().messages().size();
-  const OfxStatus status = plugin_.call(action, effect_->handle(), &in, nullptr);
-  if (!accepted(status)) return failed(action, status, first);
-  return {};
+  return act(action, &in, nullptr);
 }
 
 Error Instance::begin_sequence(double first, double last, RenderMode mode) {

@@ -99,6 +99,10 @@ class Instance {
   Error check_mode(RenderMode mode) const;
   Error sequence_action(const char* action, double first, double last, RenderMode mode);
   Error failed(const char* action, OfxStatus status, size_t first_message);
+  // Runs an action whose default reply does as well as OK; any other reply is the failure.
+  Error act(const char* action, PropertySet* in, PropertySet* out);
+  // The parameter `name`, or the error that the plug-in has none of that name.
+  Expected<Param*> find_param(const std::string& name) const;
 
   struct RenderPass;
 

@@ -82,22 +82,18 @@ Expected<bool> Overlay::pen_down(const Pen& p) { return pen(kOfxInteractActionPe
 Expected<bool> Overlay::pen_motion(const Pen& p) { return pen(kOfxInteractActionPenMotion, p); }
 Expected<bool> Overlay::pen_up(const Pen& p) { return pen(kOfxInteractActionPenUp, p); }
 
+Expected<bool> Overlay::plain(const char* action, const char* description, double time) {
+  PropertySet args(instance_.host(), description);
+  common_args(args, time, 1, 1);
+  return send(action, args);
+}
+
 Expected<bool> Overlay::gain_focus(double time) {
-  PropertySet args(instance_.host(), "focus arguments");
-  common_args(args, time, 1, 1);
-  return send(kOfxInteractActionGainFocus, args);
+  return plain(kOfxInteractActionGainFocus, "focus arguments", time);
 }
-
 Expected<bool> Overlay::lose_focus(double time) {
-  PropertySet args(instance_.host(), "focus arguments");
-  common_args(args, time, 1, 1);
-  return send(kOfxInteractActionLoseFocus, args);
+  return plain(kOfxInteractActionLoseFocus, "focus arguments", time);
 }
-
-Expected<bool> Overlay::draw(double time) {
-  PropertySet args(instance_.host(), "draw arguments");
-  common_args(args, time, 1, 1);
-  return send(kOfxInteractActionDraw, args);
-}
+Expected<bool> Overlay::draw(double time) { return plain(kOfxInteractActionDraw, "draw arguments", time); }
 
 }  // namespace velumbra::host

@@ -52,6 +52,8 @@ class Overlay {
  private:
   Expected<bool> send(const char* action, PropertySet& args);
   Expected<bool> pen(const char* action, const Pen& pen);
+  // An action whose arguments are the common ones at full scale.
+  Expected<bool> plain(const char* action, const char* description, double time);
   void common_args(PropertySet& args, double time, double sx, double sy);
 
   Instance& instance_;

@@ -237,7 +237,7 @@ double Param::integral(double time1, double time2, int component) const {
 }
 
 Error Param::validate(const ParamValue& value) const {
-  const std::string where = "parameter '" + name_ + "'";
+  const std::string where = param_description(name_);
   switch (info_->kind) {
     case ValueKind::none: return Error(CommonError::not_supported_format, where + " of type " + type_ + " has no value");
     case ValueKind::text:

@@ -166,13 +166,35 @@ const PropertySet::Property* PropertySet::checked(const char* function, const ch
   return &it->second;
 }
 
-OfxStatus PropertySet::plugin_set(const char* function, const char* name, int index, PropertyValue value) {
+void PropertySet::trace(const char* function, const char* name) const {
   if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
+}
+
+PropertySet::Property* PropertySet::writable(const char* function, const char* name, PropertyType type,
+                                             OfxStatus* status) {
+  auto* property = const_cast<Property*>(checked(function, name, type, status));
+  if (property && property->access != Access::plugin_writable) {
+    *status = refuse(function, kOfxStatErrValue, name, "property is read-only for plug-ins");
+    return nullptr;
+  }
+  return property;
+}
+
+const PropertySet::Property* PropertySet::readable(const char* function, const char* name, PropertyType type,
+                                                   const void* out, OfxStatus* status) const {
+  const Property* property = checked(function, name, type, status);
+  if (property && out == nullptr) {
+    *status = refuse(function, kOfxStatErrValue, name, "null value pointer");
+    return nullptr;
+  }
+  return property;
+}
+
+OfxStatus PropertySet::plugin_set(const char* function, const char* name, int index, PropertyValue value) {
+  trace(function, name);
   OfxStatus status;
-  auto* property = const_cast<Property*>(checked(function, name, type_of(value), &status));
+  Property* property = writable(function, name, type_of(value), &status);
   if (!property) return status;
-  if (property->access != Access::plugin_writable)
-    return refuse(function, kOfxStatErrValue, name, "property is read-only for plug-ins");
   const int size = static_cast<int>(property->values.size());
   // A variable-length property grows by one at its end; a fixed one keeps its dimension.
   const int limit = property->dimension > 0 ? property->dimension : size + 1;
@@ -185,13 +207,11 @@ OfxStatus PropertySet::plugin_set(const char* function, const char* name, int in
 }
 
 OfxStatus PropertySet::plugin_set_n(const char* function, const char* name, std::vector<PropertyValue> values) {
-  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
+  trace(function, name);
   if (values.empty()) return refuse(function, kOfxStatErrBadIndex, name, "count must be at least 1");
   OfxStatus status;
-  auto* property = const_cast<Property*>(checked(function, name, type_of(values.front()), &status));
+  Property* property = writable(function, name, type_of(values.front()), &status);
   if (!property) return status;
-  if (property->access != Access::plugin_writable)
-    return refuse(function, kOfxStatErrValue, name, "property is read-only for plug-ins");
   const int count = static_cast<int>(values.size());
   if (property->dimension > 0 && count > property->dimension)
     return refuse(function, kOfxStatErrBadIndex, name,
@@ -231,11 +251,10 @@ size_t size_of(PropertyType type) {
 
 OfxStatus PropertySet::plugin_get(const char* function, const char* name, int index, PropertyType type,
                                   void* out) const {
-  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
+  trace(function, name);
   OfxStatus status;
-  const Property* property = checked(function, name, type, &status);
+  const Property* property = readable(function, name, type, out, &status);
   if (!property) return status;
-  if (out == nullptr) return refuse(function, kOfxStatErrValue, name, "null value pointer");
   if (index < 0 || index >= static_cast<int>(property->values.size()))
     return refuse(function, kOfxStatErrBadIndex, name,
                   "index " + std::to_string(index) + " outside dimension " +
@@ -246,11 +265,10 @@ OfxStatus PropertySet::plugin_get(const char* function, const char* name, int in
 
 OfxStatus PropertySet::plugin_get_n(const char* function, const char* name, int count, PropertyType type,
                                     void* out) const {
-  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
+  trace(function, name);
   OfxStatus status;
-  const Property* property = checked(function, name, type, &status);
+  const Property* property = readable(function, name, type, out, &status);
   if (!property) return status;
-  if (out == nullptr) return refuse(function, kOfxStatErrValue, name, "null value pointer");
   if (count <= 0 || count > static_cast<int>(property->values.size()))
     return refuse(function, kOfxStatErrBadIndex, name,
                   "count " + std::to_string(count) + " outside dimension " +
@@ -261,7 +279,7 @@ OfxStatus PropertySet::plugin_get_n(const char* function, const char* name, int 
 }
 
 OfxStatus PropertySet::plugin_reset(const char* function, const char* name) {
-  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
+  trace(function, name);
   if (name == nullptr || !properties_.contains(name))
     return refuse(function, kOfxStatErrUnknown, name, "no such property");
   Property& property = properties_.at(name);
@@ -272,7 +290,7 @@ OfxStatus PropertySet::plugin_reset(const char* function, const char* name) {
 }
 
 OfxStatus PropertySet::plugin_dimension(const char* function, const char* name, int* count) const {
-  if (host().tracing()) host().trace(Call{function, description_, name ? name : ""});
+  trace(function, name);
   if (name == nullptr || !properties_.contains(name)) {
     host().record(Misuse{function, kOfxStatErrUnknown, description_, name ? name : "(null)", "no such property", true});
     return kOfxStatErrUnknown;

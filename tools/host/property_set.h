@@ -82,6 +82,12 @@ class PropertySet {
   const Property& at(const std::string& name) const;
   // The property if the plug-in may use it with this type, else the refusal is recorded.
   const Property* checked(const char* function, const char* name, PropertyType type, OfxStatus* status) const;
+  // The same for a plug-in write: the property must also be writable by plug-ins.
+  Property* writable(const char* function, const char* name, PropertyType type, OfxStatus* status);
+  // The same for a plug-in read: `out` must also be a place to write the value to.
+  const Property* readable(const char* function, const char* name, PropertyType type, const void* out,
+                           OfxStatus* status) const;
+  void trace(const char* function, const char* name) const;
   OfxStatus refuse(const char* function, OfxStatus status, const char* name, const std::string& detail) const;
 
   std::string description_;

@@ -85,10 +85,10 @@ float fractal_noise(float x, float y, int octaves) {
 cv::Mat3f outdoor_scene(int width, int height) {
   cv::Mat3f image(height, width);
   const float sun_x = 0.72f, sun_y = 0.30f;
+  const float aspect = static_cast<float>(width) / height;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       float u = static_cast<float>(x) / width, v = static_cast<float>(y) / height;
-      float aspect = static_cast<float>(width) / height;
       float sun_d = std::hypot((u - sun_x) * aspect, v - sun_y);
       cv::Vec3f sky = cv::Vec3f(0.55f, 0.36f, 0.22f) * (1.0f - v) + cv::Vec3f(0.80f, 0.62f, 0.46f) * v;
       sky += cv::Vec3f(0.9f, 0.75f, 0.55f) * std::exp(-sun_d * 9.0f) +

@@ -123,9 +123,7 @@ State FilmPrintContext::update_state(State state, const OFX::RenderArguments& ar
   const double time = args.time;
   State::Print& print = state.print;
   State::ColorHead& head = print.color_head;
-  auto read = [time](OFX::DoubleParam* param, float& field) {
-    if (param) field = static_cast<float>(param->getValueAtTime(time));
-  };
+  auto read = [time](OFX::DoubleParam* param, float& field) { fold_value(param, time, field); };
   read(exposure_, print.exposure);
   read(contrast_, print.tonal_contrast.value);
   read(color_density_, print.color_density.value);

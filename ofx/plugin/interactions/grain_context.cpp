@@ -32,8 +32,10 @@ void GrainContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
   group->setHint("Film Grain");
   group->setIsSecret(false);
 
-  auto slider = [&](const std::string& name, const std::string& label, const std::string& hint, float value,
-                    float minimum, float maximum, double increment) {
+  // Doubles: the state's floats widen exactly, and a fixed bound such as 0.4 stays the decimal a
+  // user types, which a float-rounded bound would refuse.
+  auto slider = [&](const std::string& name, const std::string& label, const std::string& hint, double value,
+                    double minimum, double maximum, double increment) {
     return define_slider(descriptor, name, label, hint, &page, group, value, minimum, maximum, increment, true);
   };
   slider("grainSizeScale", "Size", "Apply Grain Size", defaults.scale.value, defaults.scale.min, defaults.scale.max,
@@ -53,7 +55,7 @@ void GrainContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
          defaults.highlights.min, defaults.highlights.max, 1);
   slider("grainColorAmount", "Chroma", "Apply Grain Chroma Amount", defaults.color.value, defaults.color.min,
          defaults.color.max, 1);
-  slider("grainClusterSize", "Uniformity", "Apply Grain Uniformity Amount", defaults.cluster_size, 0.4f, 3.0f, 0.001)
+  slider("grainClusterSize", "Uniformity", "Apply Grain Uniformity Amount", defaults.cluster_size, 0.4, 3.0, 0.001)
       ->setIsSecret(true);
 
   define_checkbox(descriptor, "grainIsClustered", "Clustered", "Clustered", "Clustered", defaults.is_clustered, page,
@@ -68,9 +70,7 @@ State GrainContext::update_state(State state, const OFX::RenderArguments& args) 
   state = EffectContext::update_state(std::move(state), args);
   const double time = args.time;
   State::Grain& grain = state.grain;
-  auto read = [time](OFX::DoubleParam* param, float& field) {
-    if (param) field = static_cast<float>(param->getValueAtTime(time));
-  };
+  auto read = [time](OFX::DoubleParam* param, float& field) { fold_value(param, time, field); };
   read(amount_, grain.amount.value);
   read(resolution_factor_, grain.resolution_factor.value);
   read(size_scale_, grain.scale.value);

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "ofx/plugin/tests/plugin_host.h"
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
-#include "ofxParam.h"
 
 namespace velumbra::ofx::testing {
 namespace {
@@ -37,29 +35,24 @@ TEST_F(DescribeTest, EffectDescription) {
   EXPECT_EQ(plugin_->minor(), 1u);
 }
 
-struct Expected {
-  const char* name;
-  const char* type;
-  const char* label;
-  std::optional<double> default_value;
-  std::optional<std::pair<double, double>> range;
-  bool secret = false;
-};
-
 TEST_F(DescribeTest, DeclaresExactlyTheShippedParameters) {
-  const Expected expected[] = {
-      {"main_page", kOfxParamTypePage, "main_page", {}, {}},
-      {"grainGroup", kOfxParamTypeGroup, "Film Grain", {}, {}},
-      {"grainSizeScale", kOfxParamTypeDouble, "Size", 1, {{1, 12}}},
-      {"grainAmount", kOfxParamTypeDouble, "Amount", 20, {{0, 100}}},
-      {"grainResolutionFactor", kOfxParamTypeDouble, "Film Resolution", 50, {{0, 100}}},
-      {"grainShadows", kOfxParamTypeDouble, "Shadows", 50, {{0, 100}}},
-      {"grainMidtones", kOfxParamTypeDouble, "Midtones", 75, {{0, 100}}},
-      {"grainHighlights", kOfxParamTypeDouble, "Highlights", 50, {{0, 100}}},
-      {"grainColorAmount", kOfxParamTypeDouble, "Chroma", 50, {{0, 100}}},
-      {"grainClusterSize", kOfxParamTypeDouble, "Uniformity", 1.6, {{0.4, 3}}, true},
-      {"grainIsClustered", kOfxParamTypeBoolean, "Clustered", 1, {}, true},
-      {"grainEnabled", kOfxParamTypeBoolean, "Enable", 1, {}},
+  const ParamExpectation expected[] = {
+      {"main_page", kOfxParamTypePage, {"main_page", nullptr, nullptr}, nullptr, {}, {}, {}},
+      {"grainGroup", kOfxParamTypeGroup, {"Film Grain", "Film Grain Emulation", "Film Grain Emulation"}, "Film Grain",
+       {}, {}, {}},
+      {"grainSizeScale", kOfxParamTypeDouble, same("Size"), "Apply Grain Size", 1, {{1, 12}}, 0.01},
+      {"grainAmount", kOfxParamTypeDouble, same("Amount"), "Apply Total Grain Amount", 20, {{0, 100}}, 1},
+      {"grainResolutionFactor", kOfxParamTypeDouble, same("Film Resolution"), "Apply Total Film Resolution", 50,
+       {{0, 100}}, 0.5},
+      {"grainShadows", kOfxParamTypeDouble, same("Shadows"), "Apply Grain Shadows Amount", 50, {{0, 100}}, 1},
+      {"grainMidtones", kOfxParamTypeDouble, same("Midtones"), "Apply Grain Midtones Amount", 75, {{0, 100}}, 1},
+      {"grainHighlights", kOfxParamTypeDouble, same("Highlights"), "Apply Grain Highlights Amount", 50, {{0, 100}},
+       1},
+      {"grainColorAmount", kOfxParamTypeDouble, same("Chroma"), "Apply Grain Chroma Amount", 50, {{0, 100}}, 1},
+      {"grainClusterSize", kOfxParamTypeDouble, same("Uniformity"), "Apply Grain Uniformity Amount", 1.6, {{0.4, 3}},
+       0.001, true},
+      {"grainIsClustered", kOfxParamTypeBoolean, same("Clustered"), "", 1, {}, {}, true},
+      {"grainEnabled", kOfxParamTypeBoolean, same("Enable"), "", 1, {}, {}},
   };
   for (const char* context : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}) {
     SCOPED_TRACE(context);
@@ -68,23 +61,11 @@ TEST_F(DescribeTest, DeclaresExactlyTheShippedParameters) {
     const auto& params = (*effect)->params().params();
     ASSERT_EQ(params.size(), std::size(expected));
     for (size_t i = 0; i < params.size(); ++i) {
-      const host::Param& param = *params[i];
-      const Expected& e = expected[i];
-      SCOPED_TRACE(e.name);
-      EXPECT_EQ(param.name(), e.name);
-      EXPECT_EQ(param.type(), e.type);
-      EXPECT_EQ(param.props().get_string(kOfxPropLabel), e.label);
-      EXPECT_EQ(param.props().get_int(kOfxParamPropSecret) != 0, e.secret);
-      if (e.default_value) EXPECT_NEAR(param.default_value().numbers[0], *e.default_value, 1e-6);
-      if (e.range) {
-        EXPECT_NEAR(param.props().get_double(kOfxParamPropMin), e.range->first, 1e-6);
-        EXPECT_NEAR(param.props().get_double(kOfxParamPropMax), e.range->second, 1e-6);
-        EXPECT_NEAR(param.props().get_double(kOfxParamPropDisplayMin), e.range->first, 1e-6);
-        EXPECT_NEAR(param.props().get_double(kOfxParamPropDisplayMax), e.range->second, 1e-6);
-      }
+      SCOPED_TRACE(expected[i].name);
+      expect_param(*params[i], expected[i]);
       // Every grain parameter hangs under the grain group and is on the page; the group is not.
-      if (param.name() != "main_page" && param.name() != "grainGroup")
-        EXPECT_EQ(param.props().get_string(kOfxParamPropParent), "grainGroup");
+      if (params[i]->name() != "main_page" && params[i]->name() != "grainGroup")
+        EXPECT_EQ(params[i]->props().get_string(kOfxParamPropParent), "grainGroup");
     }
     const auto children = params[0]->props().get_strings(kOfxParamPropPageChild);
     EXPECT_EQ(children.size(), std::size(expected) - 2);

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/host/host.h"
 #include "tools/host/instance.h"
 #include "tools/host/plugin.h"
+#include "ofxParam.h"
 
 namespace velumbra::ofx::testing {
 
@@ -56,6 +61,14 @@ class PluginHostTest : public ::testing::Test {
     return instance ? std::move(*instance) : nullptr;
   }
 
+  // User edits, each of which the parameter must accept.
+  static void set(host::Instance& instance, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+      Error error = instance.set_param_text(name, value);
+      ASSERT_FALSE(error) << name << "=" << value << ": " << error.message();
+    }
+  }
+
   // The messages since the test began, one "type: text" line each.
   std::string messages() const {
     std::string text;
@@ -86,6 +99,45 @@ inline Frame gradient(int width, int height) {
       p[3] = 0.5f + 0.5f * float(x + y) / float(width + height);
     }
   return frame;
+}
+
+// What a host must see of one declared parameter.
+struct ParamExpectation {
+  const char* name;
+  const char* type;
+  // Label, short label and long label; a null hint or label is not checked (the page's).
+  std::array<const char*, 3> labels;
+  const char* hint;
+  std::optional<double> default_value;
+  std::optional<std::pair<double, double>> range;
+  std::optional<double> increment;
+  bool secret = false;
+};
+
+inline std::array<const char*, 3> same(const char* label) { return {label, label, label}; }
+
+inline void expect_param(const host::Param& param, const ParamExpectation& e) {
+  const host::PropertySet& props = param.props();
+  EXPECT_EQ(param.name(), e.name);
+  EXPECT_EQ(param.type(), e.type);
+  const char* const label_names[] = {kOfxPropLabel, kOfxPropShortLabel, kOfxPropLongLabel};
+  for (size_t l = 0; l < 3; ++l)
+    if (e.labels[l]) EXPECT_EQ(props.get_string(label_names[l]), e.labels[l]) << label_names[l];
+  if (e.hint) EXPECT_EQ(props.get_string(kOfxParamPropHint), e.hint);
+  EXPECT_EQ(props.get_int(kOfxParamPropSecret) != 0, e.secret);
+  if (e.default_value) EXPECT_NEAR(param.default_value().numbers[0], *e.default_value, 1e-6);
+  // Bounds exactly as written: a user who types the end of a range must be able to set it.
+  if (e.range) {
+    EXPECT_EQ(props.get_double(kOfxParamPropMin), e.range->first);
+    EXPECT_EQ(props.get_double(kOfxParamPropMax), e.range->second);
+    EXPECT_EQ(props.get_double(kOfxParamPropDisplayMin), e.range->first);
+    EXPECT_EQ(props.get_double(kOfxParamPropDisplayMax), e.range->second);
+  }
+  if (e.increment) EXPECT_EQ(props.get_double(kOfxParamPropIncrement), *e.increment);
+  if (param.type() == kOfxParamTypeDouble) {
+    EXPECT_EQ(props.get_string(kOfxParamPropDoubleType), kOfxParamDoubleTypeScale);
+    EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), 1);
+  }
 }
 
 }  // namespace velumbra::ofx::testing

@@ -21,13 +21,6 @@ class RenderTest : public PluginHostTest {
     EXPECT_TRUE(result) << result.error().message() << "\n" << messages();
     return result ? std::move(*result) : Frame();
   }
-
-  void set(host::Instance& instance, const std::vector<std::pair<std::string, std::string>>& values) {
-    for (const auto& [name, value] : values) {
-      Error error = instance.set_param_text(name, value);
-      ASSERT_FALSE(error) << name << "=" << value << ": " << error.message();
-    }
-  }
 };
 
 class ModeTest : public RenderTest, public ::testing::WithParamInterface<RenderMode> {};
@@ -222,8 +215,10 @@ TEST_F(GrainTest, ParametersChangeTheGrainAsNamed) {
 }
 
 TEST_F(GrainTest, FilmResolutionSharpensTheFrame) {
-  // A hard edge on a frame large enough for the film's softening to span pixels; the column
-  // profile averages the grain away. Counted: columns the edge is spread over.
+  // A hard edge on a frame large enough for the film's softening to span pixels, measured on the
+  // column profile. The tone sliders at 0 keep the softening but leave out the grain, whose fresh
+  // random pattern each frame could lift a column beside the edge past the threshold. Counted:
+  // columns the edge is spread over.
   const int width = 1040, height = 620;
   Frame edge(width, height);
   for (int y = 0; y < height; ++y)
@@ -234,7 +229,8 @@ TEST_F(GrainTest, FilmResolutionSharpensTheFrame) {
     }
   auto spread = [&](const char* resolution) {
     auto instance = make_instance();
-    set(*instance, {{"grainAmount", "100"}, {"grainResolutionFactor", resolution}});
+    set(*instance, {{"grainAmount", "100"}, {"grainResolutionFactor", resolution}, {"grainShadows", "0"},
+                    {"grainMidtones", "0"}, {"grainHighlights", "0"}});
     const Frame output = render(*instance, edge);
     int columns = 0;
     for (int x = 0; x < width && !output.pixels.empty(); ++x) {

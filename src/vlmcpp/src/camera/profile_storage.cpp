@@ -219,18 +219,6 @@ void ProfileStorage::update_is_published_models(SQLite::Database& db, bool flag,
 
 namespace {
 
-// Runs one writer's statements as one transaction: on any failure nothing of it remains.
-template <typename Body>
-Error write_all(const std::string& db_path, Body&& body) {
-  return storage::guarded(kName, db_path, storage::LogFailures::unknown_only, [&] {
-    auto db = storage::open_catalogue(db_path, false);
-    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-    body(*db);
-    transaction.commit();
-    return Error();
-  });
-}
-
 void insert_vendor(SQLite::Database& db, const VendorTable& row) {
   SQLite::Statement insert(db,
                            "INSERT INTO vendors (id, name, is_published, updated_at, data) "
@@ -269,7 +257,7 @@ void replace_profile(SQLite::Database& db, const ProfileTable& row) {
 Error ProfileStorage::update_references(const References& references) {
   if (read_only_) return Error(CommonError::parse_error, kReadOnly);
   std::lock_guard lock(mutex_);
-  return write_all(db_path_, [&](SQLite::Database& db) {
+  return storage::write_transaction(kName, db_path_, storage::LogFailures::unknown_only, [&](SQLite::Database& db) {
     db.exec("DELETE FROM vendors");
     db.exec("DELETE FROM models");
     db.exec("DELETE FROM formats");
@@ -295,7 +283,7 @@ Error ProfileStorage::update_references(const References& references) {
 Error ProfileStorage::add(const ProfileInfo& profile, bool /*force*/) {
   if (read_only_) return Error(CommonError::parse_error, kReadOnly);
   std::lock_guard lock(mutex_);
-  return write_all(db_path_, [&](SQLite::Database& db) {
+  return storage::write_transaction(kName, db_path_, storage::LogFailures::unknown_only, [&](SQLite::Database& db) {
     replace_profile(db, ProfileTable(profile));
     update_is_published_vendors(db, false, profile.vendor_id);
     update_is_published_vendors(db, true, profile.vendor_id);

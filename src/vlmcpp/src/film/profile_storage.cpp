@@ -317,13 +317,7 @@ template <typename Body>
 Error ProfileStorage::write(Body&& body) {
   if (read_only_) return Error(CommonError::parse_error, kReadOnly);
   std::lock_guard lock(mutex_);
-  return storage::guarded(kName, db_path_, storage::LogFailures::all, [&] {
-    auto db = storage::open_catalogue(db_path_, false);
-    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-    body(*db);
-    transaction.commit();
-    return Error();
-  });
+  return storage::write_transaction(kName, db_path_, storage::LogFailures::all, body);
 }
 
 Error ProfileStorage::set_for(int32_t instance_id, const ProfileInfo& profile) {

@@ -9,12 +9,11 @@ namespace {
 
 using nlohmann::json;
 
-// A first pass that builds nothing and stops the reader as soon as the nesting passes the limit,
-// before the reader recurses any deeper. Malformed input just stops it; the building pass then
-// reports the library's own parse error.
 class DepthCheck final : public nlohmann::json_sax<json> {
  public:
-  bool too_deep = false;
+  explicit DepthCheck(std::size_t limit) : limit_(limit) {}
+
+  bool too_deep() const { return too_deep_; }
 
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
@@ -33,26 +32,32 @@ class DepthCheck final : public nlohmann::json_sax<json> {
   }
 
  private:
-  int depth_ = 0;
-
   bool enter() {
-    too_deep = ++depth_ > kMaxBlobDepth;
-    return !too_deep;
+    too_deep_ = ++depth_ > limit_;
+    return !too_deep_;
   }
   bool leave() {
     --depth_;
     return true;
   }
+
+  std::size_t limit_;
+  std::size_t depth_ = 0;
+  bool too_deep_ = false;
 };
 
 }  // namespace
 
+bool nests_deeper_than(std::span<const uint8_t> blob, std::size_t limit) {
+  DepthCheck check(limit);
+  json::sax_parse(blob.begin(), blob.end(), &check, json::input_format_t::msgpack, /*strict=*/true);
+  return check.too_deep();
+}
+
 std::vector<uint8_t> to_message_pack(const json& value) { return json::to_msgpack(value); }
 
 json from_message_pack(std::span<const uint8_t> blob) {
-  DepthCheck check;
-  json::sax_parse(blob.begin(), blob.end(), &check, json::input_format_t::msgpack, true);
-  if (check.too_deep) {
+  if (nests_deeper_than(blob, kMaxBlobDepth)) {
     throw std::runtime_error("MessagePack blob of " + std::to_string(blob.size()) +
                              " bytes nests deeper than " + std::to_string(kMaxBlobDepth) +
                              " levels");

@@ -4,14 +4,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <source_location>
 #include <span>
 #include <stdexcept>
 #include <string>
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
 
+#include "core/error.h"
 #include "src/vlmcpp/src/network/message_pack.h"
+#include "src/vlmcpp/src/storage/diagnostics.h"
 
 namespace velumbra::platform::storage {
 
@@ -23,6 +27,25 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // opens the file read-write and creates it when missing (its folder must exist). Raises
 // SQLite::Exception when the file cannot be opened.
 std::optional<SQLite::Database> open_catalogue(const std::string& path, bool read_only);
+
+// Runs one writer's statements on the catalogue at `db_path`, opened writable, as one
+// transaction: on any failure nothing of it remains. The transaction takes the write lock at
+// once, so a concurrent writer waits (kBusyTimeoutMs) instead of failing half-way. Failures
+// become errors as `guarded` makes them.
+template <typename Body>
+Error write_transaction(const char* storage, const std::string& db_path, LogFailures logging, Body&& body,
+                        std::source_location where = std::source_location::current()) {
+  return guarded(
+      storage, db_path, logging,
+      [&] {
+        auto db = open_catalogue(db_path, false);
+        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+        body(*db);
+        transaction.commit();
+        return Error();
+      },
+      where);
+}
 
 // The bytes of a BLOB column (empty for NULL), valid until the statement steps on.
 inline std::span<const uint8_t> blob_of(const SQLite::Column& column) {
