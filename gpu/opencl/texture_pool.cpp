@@ -11,8 +11,10 @@ TexturePool::TexturePool(size_t max_count, size_t max_bytes) : max_count_(max_co
 TexturePool& TexturePool::process() {
   // A shipped 4K frame releases about six textures (source, destination, grain, softening
   // intermediates) of up to 280 MB: room for one such frame, no more.
-  static TexturePool pool(8, size_t{1536} << 20);
-  return pool;
+  // Never destroyed: textures held by other process-wide caches are released after every static
+  // is gone, and must still find their pool then.
+  static TexturePool* const pool = new TexturePool(8, size_t{1536} << 20);
+  return *pool;
 }
 
 MemHandle TexturePool::take(cl_context context, const TextureDesc& desc) {
