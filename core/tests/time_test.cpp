@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -86,10 +87,15 @@ TEST(TimeText, UtcStringsAndMonthNameParsing) {
 }
 
 TEST(TimeText, NowIsTheSystemClock) {
-  const time_t before = std::time(nullptr);
+  // Bounded by the system clock itself: std::time may read a coarse clock that lags the precise one
+  // by a tick, which made this fail whenever the two straddled a second.
+  const auto system_now = [] {
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  };
+  const time_t before = system_now();
   const time_t now = now_utc();
   EXPECT_GE(now, before);
-  EXPECT_LE(now, std::time(nullptr));
+  EXPECT_LE(now, system_now());
 }
 
 }  // namespace
