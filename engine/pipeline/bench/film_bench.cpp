@@ -37,6 +37,8 @@ State shipped_state() {
   State state;
   state.grain.enabled = true;
   state.expand.include = false;
+  state.output.include = false;
+  state.output.false_colors.include = false;
   return state;
 }
 
