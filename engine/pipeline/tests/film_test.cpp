@@ -241,8 +241,12 @@ TEST(Film, PostStagesAreBuiltAndSwitchedByTheState) {
     const auto& post = *film->post();
     EXPECT_EQ(bool(post.output_blend()), c.blend);
     EXPECT_EQ(bool(post.false_colors()), c.colours);
-    if (post.output_blend()) EXPECT_TRUE(post.is_enable(post.output_blend()));
-    if (post.false_colors()) EXPECT_EQ(post.is_enable(post.false_colors()), c.colours_on);
+    if (post.output_blend()) {
+      EXPECT_TRUE(post.is_enable(post.output_blend()));
+    }
+    if (post.false_colors()) {
+      EXPECT_EQ(post.is_enable(post.false_colors()), c.colours_on);
+    }
     if (c.blend && c.colours) {
       EXPECT_EQ(post.get_index_of(post.output_blend()), 0);
       EXPECT_EQ(post.get_index_of(post.false_colors()), 1) << "the false colours come after the blend";
