@@ -12,18 +12,17 @@ __kernel void kernel_falseColor(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination
                                 int zones) {
   const int4 p = vlbr_position(), d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  const float4 s = vlbr_fetch(source, p.x, p.y, p.z);
-  float4 result = s;
+  const int4 s = vlbr_size(source);
+  const size_t at = vlbr_index(d, p.x, p.y, p.z);
+  /* In place the source has the destination's size; any other is read at the nearest texel. */
+  float4 result = s.x == d.x && s.y == d.y && s.z == d.z ? source[at] : vlbr_nearest(source, vlbr_centre(d, p.x, p.y, p.z));
   if (zones > 0) {
-    const float y = 0.2126f * s.x + 0.7152f * s.y + 0.0722f * s.z;
+    const float y = 0.2126f * result.x + 0.7152f * result.y + 0.0722f * result.z;
     const float ire = (255.0f * y - 16.0f) / 219.0f * 100.0f;
-    int zone = 0;
-    if (ire >= VLBR_FALSE_COLOR_TOP_IRE) {
-      zone = zones - 1;
-    } else if (ire > 0.0f) { /* false for NaN */
-      zone = min((int)(ire * (float)zones / VLBR_FALSE_COLOR_TOP_IRE), zones - 1);
-    }
+    /* Branch-free, so the device can run neighbouring texels together; fmax turns NaN into 0. */
+    const float band = fmin(fmax(ire * ((float)zones / VLBR_FALSE_COLOR_TOP_IRE), 0.0f), (float)(zones - 1));
+    const int zone = (int)band;
     result.xyz = (float3)(colors[3 * zone], colors[3 * zone + 1], colors[3 * zone + 2]);
   }
-  vlbr_store(destination, p.x, p.y, p.z, result);
+  destination[at] = result;
 }
