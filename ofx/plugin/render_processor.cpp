@@ -1,4 +1,4 @@
-#include "ofx/plugin/processor.h"
+#include "ofx/plugin/render_processor.h"
 
 #include <atomic>
 #include <stdexcept>
