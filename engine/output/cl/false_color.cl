@@ -18,11 +18,11 @@ __kernel void kernel_falseColor(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination
   float4 result = s.x == d.x && s.y == d.y && s.z == d.z ? source[at] : vlbr_nearest(source, vlbr_centre(d, p.x, p.y, p.z));
   if (zones > 0) {
     const float y = 0.2126f * result.x + 0.7152f * result.y + 0.0722f * result.z;
-    const float ire = (255.0f * y - 16.0f) / 219.0f * 100.0f;
+    /* The band index straight from the luma: (255 Y - 16) / 219 * 100 IRE times zones / 109. */
+    const float per_level = 100.0f * (float)zones / (219.0f * VLBR_FALSE_COLOR_TOP_IRE);
     /* Branch-free, so the device can run neighbouring texels together; fmax turns NaN into 0. */
-    const float band = fmin(fmax(ire * ((float)zones / VLBR_FALSE_COLOR_TOP_IRE), 0.0f), (float)(zones - 1));
-    const int zone = (int)band;
-    result.xyz = (float3)(colors[3 * zone], colors[3 * zone + 1], colors[3 * zone + 2]);
+    const float band = fmin(fmax((255.0f * y - 16.0f) * per_level, 0.0f), (float)(zones - 1));
+    result.xyz = vload3((int)band, colors);
   }
   destination[at] = result;
 }
