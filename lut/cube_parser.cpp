@@ -16,15 +16,15 @@ namespace {
 // The C locale's space class.
 constexpr std::string_view kSpaces = " \t\n\v\f\r";
 
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
+// Splits `line` at white space into `words` (reused from line to line).
+void split(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
   size_t start = line.find_first_not_of(kSpaces);
   while (start != std::string_view::npos) {
     const size_t end = line.find_first_of(kSpaces, start);
     words.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
     start = line.find_first_not_of(kSpaces, end);
   }
-  return words;
 }
 
 std::string lower(std::string_view word) {
@@ -57,8 +57,9 @@ class CubeReader {
 
   void read(std::istream& stream) {
     std::string line;
+    std::vector<std::string_view> words;
     while (std::getline(stream, line)) {
-      const std::vector<std::string_view> words = words_of(line);
+      split(line, words);
       if (words.empty() || words[0].front() == '#') continue;
       handle(words);
       ++line_;
