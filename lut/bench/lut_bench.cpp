@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "gpu/device.h"
+#include "kernels/bench/frame_bench.h"
 #include "lut/cube_parser.h"
 #include "lut/lut_transform.h"
 #include "lut/square_input.h"
@@ -18,10 +17,7 @@
 namespace velumbra {
 namespace {
 
-CommandQueue queue() {
-  static CommandQueue shared = gpu_device_cache().get_default_command_queue();
-  return shared;
-}
+using bench::queue;
 
 size_t side_of(size_t level) { return level * level * level; }
 
@@ -40,7 +36,7 @@ void SquareTo3D(benchmark::State& state) {
   }
   auto convert = [&] {
     return CLutTransform(queue(), square, CLut::Type::lut_3d, 0, _VLBR_StreamSpace_(), VLBR_TransformDirectionProfile,
-                         false, VELUMBRA_KERNEL_LIBRARY_PATH);
+                         false, bench::library());
   };
   convert();  // warm-up: the device's code generation
   for (auto _ : state) benchmark::DoNotOptimize(convert());
@@ -70,16 +66,7 @@ void CubeParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-void MemoryCopy(benchmark::State& state) {
-  const size_t bytes = state.range(0);
-  std::vector<char> source(bytes, 1), destination(bytes);
-  for (auto _ : state) {
-    std::memcpy(destination.data(), source.data(), bytes);
-    benchmark::DoNotOptimize(destination.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
-}
+void MemoryCopy(benchmark::State& state) { bench::copy_bytes(state, state.range(0)); }
 
 BENCHMARK(SquareTo3D)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CubeParse)->Arg(33)->Arg(65)->Unit(benchmark::kMillisecond);

@@ -14,34 +14,17 @@ static inline void vlbr_convert(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destinati
   vlbr_store(destination, p.x, p.y, p.z, square_source ? vlbr_lut_square(source, colour) : vlbr_lut3d(source, colour));
 }
 
-__kernel void kernel_resample3DLut_to_3DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, false);
-}
+/* The conversion functions, by the kind of their source. */
+#define VLBR_CONVERSION(name, square_source)                                                           \
+  __kernel void name(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {     \
+    vlbr_convert(identity, destination, source, square_source);                                        \
+  }
 
-__kernel void kernel_convert1DLut_to_2DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, false);
-}
-
-__kernel void kernel_convert1DLut_to_3DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, false);
-}
-
-__kernel void kernel_convert3DLut_to_1DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, false);
-}
-
-__kernel void kernel_convert3DLut_to_2DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, false);
-}
-
-__kernel void kernel_convert2DLut_to_1DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, true);
-}
-
-__kernel void kernel_convert2DLut_to_3DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, true);
-}
-
-__kernel void kernel_resample2DLut_to_2DLut(VLBR_TEXTURE_RO identity, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source) {
-  vlbr_convert(identity, destination, source, true);
-}
+VLBR_CONVERSION(kernel_resample3DLut_to_3DLut, false)
+VLBR_CONVERSION(kernel_convert3DLut_to_1DLut, false)
+VLBR_CONVERSION(kernel_convert3DLut_to_2DLut, false)
+VLBR_CONVERSION(kernel_convert1DLut_to_2DLut, false)
+VLBR_CONVERSION(kernel_convert1DLut_to_3DLut, false)
+VLBR_CONVERSION(kernel_resample2DLut_to_2DLut, true)
+VLBR_CONVERSION(kernel_convert2DLut_to_1DLut, true)
+VLBR_CONVERSION(kernel_convert2DLut_to_3DLut, true)

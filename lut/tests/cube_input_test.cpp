@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "lut/lut_transform.h"
@@ -33,6 +34,41 @@ TEST(CubeInput, LinesLandAtTheirGridPointsRedFastest) {
   std::vector<float> expected;
   for (int k = 0; k < 8; ++k) expected.insert(expected.end(), {k + 0.0f, k + 0.1f, k + 0.2f, 1.0f});
   EXPECT_TRUE(testing::texels_near(read(cube.get_texture()), expected, 0.0f));
+}
+
+// The way grading and colour applications write files: a comment header, a quoted title of
+// several words, the uniform input range, CRLF, keywords in lower case, comments among the data.
+std::string application_file(size_t n) {
+  std::string text = "# Created by a grading application\r\n# Second comment line\r\n\r\n";
+  text += "TITLE \"Film look v2 (" + std::to_string(n) + ")\"\r\n";
+  text += "lut_3d_size " + std::to_string(n) + "\r\n";
+  text += "LUT_3D_INPUT_RANGE 0.0000000000 1.0000000000\r\n";
+  text += "DOMAIN_MIN 0 0 0\r\nDomain_Max 1.0 1.0 1.0\r\n\r\n";
+  char line[96];
+  for (size_t k = 0; k < n * n * n; ++k) {
+    if (k == n) text += "# a comment among the data\r\n\r\n";
+    std::snprintf(line, sizeof line, "%.10f\t%.10f %.10f  \r\n", double(k % n) / (n - 1), double(k / n % n) / (n - 1),
+                  double(k / (n * n)) / (n - 1) * 0.5);
+    text += line;
+  }
+  return text;
+}
+
+TEST(CubeInput, LoadsFilesAsApplicationsWriteThem) {
+  for (size_t n : {17u, 33u, 65u}) {
+    std::istringstream text(application_file(n));
+    CLutCubeInput cube(queue());
+    text >> cube;
+    EXPECT_EQ(cube.get_lut_size(), n);
+    ASSERT_TRUE(cube.get_texture()) << n;
+    EXPECT_EQ(cube.get_texture()->get_desc(), TextureDesc::rgba32float(n, n, n));
+    const std::vector<float> texels = read(cube.get_texture());
+    const size_t k = 5 + n * (3 + n * 7);  // grid point (5, 3, 7)
+    EXPECT_FLOAT_EQ(texels[k * 4 + 0], 5.0f / (n - 1)) << n;
+    EXPECT_FLOAT_EQ(texels[k * 4 + 1], 3.0f / (n - 1)) << n;
+    EXPECT_FLOAT_EQ(texels[k * 4 + 2], 3.5f / (n - 1)) << n;
+    EXPECT_EQ(texels[k * 4 + 3], 1.0f) << n;
+  }
 }
 
 // A smooth transform with curvature in every channel, written as a 33-point .cube file.

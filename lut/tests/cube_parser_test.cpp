@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -103,40 +103,6 @@ TEST(CubeParser, ReadsPointsInOrderWithAlphaOne) {
   EXPECT_EQ(std::vector<float>(parser.data.begin(), parser.data.begin() + 4), (std::vector<float>{0.1f, 0.2f, 0.3f, 1.0f}));
   EXPECT_EQ(std::vector<float>(parser.data.end() - 4, parser.data.end()), (std::vector<float>{-0.25f, 2.5f, 1e-3f, 1.0f}))
       << "values outside [0, 1] are data like any other";
-}
-
-// The way grading and colour applications write files: a comment header, a quoted title of
-// several words, the uniform input range, CRLF, keywords in lower case, comments among the data.
-std::string application_file(size_t n) {
-  std::string text = "# Created by a grading application\r\n# Second comment line\r\n\r\n";
-  text += "TITLE \"Film look v2 (" + std::to_string(n) + ")\"\r\n";
-  text += "lut_3d_size " + std::to_string(n) + "\r\n";
-  text += "LUT_3D_INPUT_RANGE 0.0000000000 1.0000000000\r\n";
-  text += "DOMAIN_MIN 0 0 0\r\nDomain_Max 1.0 1.0 1.0\r\n\r\n";
-  char line[96];
-  for (size_t k = 0; k < n * n * n; ++k) {
-    if (k == n) text += "# a comment among the data\r\n\r\n";
-    std::snprintf(line, sizeof line, "%.10f\t%.10f %.10f  \r\n", double(k % n) / (n - 1), double(k / n % n) / (n - 1),
-                  double(k / (n * n)) / (n - 1) * 0.5);
-    text += line;
-  }
-  return text;
-}
-
-TEST(CubeParser, ReadsFilesAsApplicationsWriteThem) {
-  for (size_t n : {17u, 33u, 65u}) {
-    CubeParser parser;
-    const std::optional<Error> error = error_of(application_file(n), parser);
-    ASSERT_FALSE(error) << n << ": " << error->message();
-    EXPECT_EQ(parser.lut_size, n);
-    ASSERT_EQ(parser.data.size(), n * n * n * 4) << n;
-    // Point k is grid point (k mod n, (k / n) mod n, k / n^2).
-    const size_t k = 5 + n * (3 + n * 7);
-    EXPECT_FLOAT_EQ(parser.data[k * 4 + 0], 5.0f / (n - 1)) << n;
-    EXPECT_FLOAT_EQ(parser.data[k * 4 + 1], 3.0f / (n - 1)) << n;
-    EXPECT_FLOAT_EQ(parser.data[k * 4 + 2], 3.5f / (n - 1)) << n;
-    EXPECT_EQ(parser.data[k * 4 + 3], 1.0f) << n;
-  }
 }
 
 }  // namespace
