@@ -16,6 +16,12 @@ namespace {
 // The C locale's space class.
 constexpr std::string_view kSpaces = " \t\n\v\f\r";
 
+// Messages of the 504 errors, formatted with the line number.
+constexpr const char* kSizeError = "3D lut size is not correct at line: %zu";
+constexpr const char* kDomainMinError = "3D lut domain min is not correct at line: %zu";
+constexpr const char* kDomainMaxError = "3D lut domain max is not correct at line: %zu";
+constexpr const char* kDataError = "3D lut data is not correct at line: %zu";
+
 // Splits `line` at white space into `words` (reused from line to line).
 void split(std::string_view line, std::vector<std::string_view>& words) {
   words.clear();
@@ -75,8 +81,8 @@ class CubeReader {
     if (keyword == "lut_1d_size") throw Error(CommonError::not_supported_format, "1D Cube format is not supported");
     if (keyword == "lut_2d_size") throw Error(CommonError::not_supported_format, "2D Cube format is not supported");
     if (keyword == "lut_3d_size") return size(words);
-    if (keyword == "domain_min") return domain(words, parser_.domain_min, 0.0f, "3D lut domain min is not correct at line: %zu");
-    if (keyword == "domain_max") return domain(words, parser_.domain_max, 1.0f, "3D lut domain max is not correct at line: %zu");
+    if (keyword == "domain_min") return domain(words, parser_.domain_min, 0.0f, kDomainMinError);
+    if (keyword == "domain_max") return domain(words, parser_.domain_max, 1.0f, kDomainMaxError);
     if (keyword == "lut_3d_input_range") return input_range(words);
     // Video-range LUTs (and every other keyword) fall through to a data line and fail there.
     point(words);
@@ -85,7 +91,7 @@ class CubeReader {
   void size(const std::vector<std::string_view>& words) {
     const auto size = words.size() == 2 ? number<size_t>(words[1]) : std::nullopt;
     if (parser_.lut_size != 0 || !size || !CLut::valid_size(*size))
-      fail("3D lut size is not correct at line: %zu");
+      fail(kSizeError);
     parser_.lut_size = *size;
     if (points_ > expected_points()) count_error();
     parser_.data.reserve(expected_points() * parser_.channels);
@@ -103,19 +109,17 @@ class CubeReader {
 
   // LUT_3D_INPUT_RANGE lo hi: a uniform domain, DOMAIN_MIN lo lo lo and DOMAIN_MAX hi hi hi.
   void input_range(const std::vector<std::string_view>& words) {
-    if (words.size() != 3) fail("3D lut domain min is not correct at line: %zu");
-    domain({words[0], words[1], words[1], words[1]}, parser_.domain_min, 0.0f,
-           "3D lut domain min is not correct at line: %zu");
-    domain({words[0], words[2], words[2], words[2]}, parser_.domain_max, 1.0f,
-           "3D lut domain max is not correct at line: %zu");
+    if (words.size() != 3) fail(kDomainMinError);
+    domain({words[0], words[1], words[1], words[1]}, parser_.domain_min, 0.0f, kDomainMinError);
+    domain({words[0], words[2], words[2], words[2]}, parser_.domain_max, 1.0f, kDomainMaxError);
   }
 
   void point(const std::vector<std::string_view>& words) {
-    if (words.size() != 3) fail("3D lut data is not correct at line: %zu");
+    if (words.size() != 3) fail(kDataError);
     float rgb[3];
     for (size_t i = 0; i < 3; ++i) {
       const auto value = finite(words[i]);
-      if (!value) fail("3D lut data is not correct at line: %zu");
+      if (!value) fail(kDataError);
       rgb[i] = *value;
     }
     // A point past the grid fails here, so a huge file fails early. Before a size line the
