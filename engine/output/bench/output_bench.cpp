@@ -74,7 +74,7 @@ void FalseColorsWhole(benchmark::State& state) {
   });
 }
 
-// The same work from separate pieces: both legend images resized to the frame, the ramp drawn,
+// The same work from separate passes: both legend images resized to the frame, the ramp drawn,
 // the zones mapped, the scale drawn.
 void FalseColorsParts(benchmark::State& state) {
   const auto gradient = overlay::false_color_gradient_image::shared().get(queue(), overlay::resolution_4k);
