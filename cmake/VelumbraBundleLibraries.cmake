@@ -1,0 +1,86 @@
+# What an OpenFX binary may need of the machine it is loaded on: the C library (libc, libm, libdl,
+# libpthread, librt, the dynamic loader) and the OpenCL ICD loader. Everything else is linked in or
+# shipped beside the binary, found through its run path $ORIGIN; the C++ runtime is linked in, so
+# a host that brings an older one still loads the plug-in.
+#   cmake -DMODE=ship -DBINARY=<file.ofx> -P VelumbraBundleLibraries.cmake
+#     copies every other library the binary needs into the binary's folder, under its soname
+#   cmake -DMODE=check -DBINARY=<file.ofx> -P VelumbraBundleLibraries.cmake
+#     fails, naming them, on needed libraries that are neither the machine's nor shipped, on a
+#     missing run path, and on references to the C++ runtime's or libgcc's symbol versions
+cmake_minimum_required(VERSION 3.25)
+
+set(machine_libraries libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-64.so.2
+    libOpenCL.so.1)
+
+function(run out)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command} failed (${status}): ${error}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The NEEDED entries and the run path of the binary's dynamic section.
+function(dynamic_section binary needed_out runpath_out)
+  run(text readelf -d ${binary})
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" entries "${text}")
+  set(needed)
+  foreach(entry ${entries})
+    string(REGEX REPLACE ".*\\[(.*)\\].*" "\\1" name "${entry}")
+    list(APPEND needed ${name})
+  endforeach()
+  set(runpath "")
+  if(text MATCHES "\\(RUNPATH\\)[^\n]*\\[([^]\n]*)\\]")
+    set(runpath "${CMAKE_MATCH_1}")
+  endif()
+  set(${needed_out} ${needed} PARENT_SCOPE)
+  set(${runpath_out} "${runpath}" PARENT_SCOPE)
+endfunction()
+
+if(NOT BINARY OR NOT EXISTS "${BINARY}")
+  message(FATAL_ERROR "BINARY must name an existing file (got '${BINARY}')")
+endif()
+get_filename_component(folder ${BINARY} DIRECTORY)
+dynamic_section(${BINARY} needed runpath)
+set(foreign ${needed})
+list(REMOVE_ITEM foreign ${machine_libraries})
+
+if(MODE STREQUAL "ship")
+  if(NOT foreign)
+    return()
+  endif()
+  run(resolved ldd ${BINARY})
+  foreach(name ${foreign})
+    if(NOT resolved MATCHES "[ \t]${name} => ([^ \n]+)")
+      message(FATAL_ERROR "${BINARY} needs ${name}, which this machine does not have")
+    endif()
+    file(REAL_PATH ${CMAKE_MATCH_1} source)
+    if(NOT source STREQUAL "${folder}/${name}")
+      file(COPY_FILE ${source} ${folder}/${name} ONLY_IF_DIFFERENT)
+    endif()
+  endforeach()
+elseif(MODE STREQUAL "check")
+  set(problems)
+  foreach(name ${foreign})
+    if(NOT EXISTS ${folder}/${name})
+      list(APPEND problems "needs ${name}, which is neither the machine's nor shipped beside it")
+    endif()
+  endforeach()
+  if(foreign AND NOT runpath STREQUAL "$ORIGIN")
+    list(APPEND problems "ships ${foreign} but its run path is '${runpath}', not $ORIGIN")
+  endif()
+  run(symbols objdump -T ${BINARY})
+  string(REGEX MATCHALL "(GLIBCXX|CXXABI|GCC)_[0-9.]+" runtime "${symbols}")
+  if(runtime)
+    list(REMOVE_DUPLICATES runtime)
+    list(APPEND problems "refers to the machine's C++ runtime or libgcc: ${runtime}")
+  endif()
+  if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "${BINARY}:\n  ${text}")
+  endif()
+  message(STATUS "${BINARY} needs ${needed}")
+else()
+  message(FATAL_ERROR "MODE must be ship or check (got '${MODE}')")
+endif()
