@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -44,9 +45,9 @@ struct Cycle {
   size_t after_purge = 0;
 };
 
-// Loads the bundle in a host of its own, renders two grainy UHD frames, purges, and lets the
-// host go (destroy, unload, close).
-Cycle load_render_unload() {
+// Loads the bundle in a host of its own, renders two grainy frames (UHD unless told), purges, and
+// lets the host go (destroy, unload, close).
+Cycle load_render_unload(int width = 3840, int height = 2160) {
   Cycle cycle;
   auto created = host::Host::create();
   EXPECT_TRUE(created) << created.error().message();
@@ -61,7 +62,7 @@ Cycle load_render_unload() {
     if (!instance) return cycle;
     EXPECT_FALSE((*instance)->set_param_text("grainAmount", "100"));
     {
-      const Frame source = flat(3840, 2160, 0.5f);
+      const Frame source = flat(width, height, 0.5f);
       for (double time : {0.0, 1.0}) {
         auto output = (*instance)->render(source, {time, RenderMode::cpu});
         EXPECT_TRUE(output) << output.error().message();
@@ -95,6 +96,24 @@ TEST(Unload, PurgeAndUnloadGiveTheMemoryBackAndTheLibraryIsUnmapped) {
   // A second load costs what the first did: nothing of the first stayed behind.
   EXPECT_LT(after_second, after_first + 64 * MiB);
   std::filesystem::remove_all(storage);
+}
+
+TEST(FirstLoad, AFreshUserLogsNoErrorAndNoBuildMachinePath) {
+  const auto root = std::filesystem::temp_directory_path() / ("velumbra_first_load_" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  const auto log = root / "log.txt";
+  // No storage folder yet, as for a user who never ran the plug-in.
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  setenv("VELUMBRA_LOGFILE", log.c_str(), 1);
+  load_render_unload(64, 32);
+  unsetenv("VELUMBRA_LOGFILE");
+
+  std::ifstream file(log);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+  EXPECT_EQ(text.find(VELUMBRA_SOURCE_DIR), std::string::npos) << text;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
