@@ -4,9 +4,10 @@
 # a host that brings an older one still loads the plug-in.
 #   cmake -DMODE=ship -DBINARY=<file.ofx> -P VelumbraBundleLibraries.cmake
 #     copies every other library the binary needs into the binary's folder, under its soname
-#   cmake -DMODE=check -DBINARY=<file.ofx> -P VelumbraBundleLibraries.cmake
+#   cmake -DMODE=check -DBINARY=<file.ofx> [-DSOURCE_DIR=<repository>] -P VelumbraBundleLibraries.cmake
 #     fails, naming them, on needed libraries that are neither the machine's nor shipped, on a
-#     missing run path, and on references to the C++ runtime's or libgcc's symbol versions
+#     missing run path, on references to the C++ runtime's or libgcc's symbol versions, and on the
+#     build machine's source folder in the binary's text (log lines name files from the repository)
 cmake_minimum_required(VERSION 3.25)
 
 set(machine_libraries libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-64.so.2
@@ -75,6 +76,13 @@ elseif(MODE STREQUAL "check")
   if(runtime)
     list(REMOVE_DUPLICATES runtime)
     list(APPEND problems "refers to the machine's C++ runtime or libgcc: ${runtime}")
+  endif()
+  if(SOURCE_DIR)
+    run(text readelf -p .rodata ${BINARY})
+    string(FIND "${text}" "${SOURCE_DIR}/" at)
+    if(NOT at EQUAL -1)
+      list(APPEND problems "names source files by the build machine's path ${SOURCE_DIR}")
+    endif()
   endif()
   if(problems)
     list(JOIN problems "\n  " text)
