@@ -73,6 +73,11 @@ std::shared_ptr<TextureHolder> image_cache::get(CommandQueue queue, Resolution r
   return get(queue, resolution, bytes, space);
 }
 
+void image_cache::clear() const {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
 std::shared_ptr<TextureHolder> item_list_cache::get(CommandQueue queue, Resolution resolution,
                                                     const _VLBR_StreamSpace_& space) const {
   for (const ItemInfo& item : items_) {
@@ -115,6 +120,11 @@ false_color_scale_image::false_color_scale_image() : item_list_cache(2, scale_it
 const false_color_scale_image& false_color_scale_image::shared() {
   static const false_color_scale_image cache;
   return cache;
+}
+
+void clear_caches() {
+  false_color_gradient_image::shared().clear();
+  false_color_scale_image::shared().clear();
 }
 
 }  // namespace velumbra::overlay

@@ -65,6 +65,8 @@ class image_cache {
                                      const _VLBR_StreamSpace_& space) const;
 
   size_t id() const { return id_; }
+  // Forgets every decoded texture; passes that hold one keep it until they are done.
+  void clear() const;
 
  protected:
   ~image_cache() = default;
@@ -105,6 +107,12 @@ class false_color_scale_image final : public item_list_cache {
   false_color_scale_image();
   static const false_color_scale_image& shared();
 };
+
+// Empties the process-wide legend caches, for a host that asks for memory back or unloads the
+// plug-in: their textures (127 MiB each per queue) are the largest thing the engine keeps, and a
+// queue released at unload must not leave its textures behind for a new queue at the same address.
+// The next false-colour frame decodes them again.
+void clear_caches();
 
 }  // namespace overlay
 }  // namespace velumbra

@@ -145,6 +145,24 @@ TEST(OverlayImages, TheLegendResolutionsShareOneTexture) {
   EXPECT_EQ(overlay::false_color_scale_image::shared().id(), 2u);
 }
 
+// A host's purge or unload empties the caches; the next lookup decodes again.
+TEST(OverlayImages, ClearingForgetsTheDecodedTextures) {
+  overlay::false_color_scale_image cache;
+  const _VLBR_StreamSpace_ space;
+  const auto png = small_png(90);
+  const auto first = cache.get(queue(), overlay::resolution_1k, png, space);
+  cache.clear();
+  const auto again = cache.get(queue(), overlay::resolution_1k, png, space);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first);
+
+  const auto legend = overlay::false_color_gradient_image::shared().get(queue());
+  overlay::clear_caches();
+  const auto decoded_again = overlay::false_color_gradient_image::shared().get(queue());
+  ASSERT_TRUE(decoded_again);
+  EXPECT_NE(decoded_again, legend);
+}
+
 // What cannot be decoded or read gives no overlay and is not remembered: the next lookup tries again.
 TEST(OverlayImages, BadInputGivesNoOverlayAndIsTriedAgain) {
   overlay::false_color_gradient_image cache;
