@@ -269,9 +269,9 @@ TEST_F(RenderToolTest, ASignalLeavesNoTemporariesOrFolders) {
       std::error_code error;
       return std::distance(fs::directory_iterator(created / "deeper", error), fs::directory_iterator());
     };
-    while (waiting() < 3 && std::chrono::steady_clock::now() < deadline)
+    while (waiting() < 1 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const bool rendering = waiting() >= 3;
+    const bool rendering = waiting() >= 1;
     kill(child, signal);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
