@@ -8,8 +8,8 @@
 #include "ofx/plugin/host_rules.h"
 #include "ofx/plugin/plugin.h"
 #include "platform/user.h"
-#include "src/vlmcpp/src/camera/profile_storage.h"
-#include "src/vlmxmpcpp/lut_keys.h"
+#include "profiles/camera/profile_storage.h"
+#include "lut/container/lut_keys.h"
 
 namespace velumbra {
 

@@ -5,7 +5,7 @@
 
 #include "core/error.h"
 #include "engine/blur/fast_blur.h"
-#include "engine/processor/film.h"
+#include "engine/pipeline/film.h"
 #include "gpu/command.h"
 #include "kernels/gaussian_blur.h"
 #include "ofx/plugin/memory_warning.h"
