@@ -223,6 +223,18 @@ TEST_F(RenderToolTest, OneRowAndOneColumnFramesRender) {
     ASSERT_EQ(run_tool({(dir / "strip.exr").string(), "--set", "gain=2", "-o", (dir / "strip_out.exr").string()}), exit_ok)
         << width << "x" << height << ": " << err;
     expect_gain(dir / "strip_out.exr", dir / "strip.exr", 2);
+
+    // And through the shipped effect (the build tree's bundle, as without --bundle); its grain is
+    // off here, since the grain texture does not yet fit such frames.
+    auto options = parse_options({(dir / "strip.exr").string(), "--set", "grainEnabled=false", "-o",
+                                  (dir / "shipped.exr").string()});
+    ASSERT_TRUE(options);
+    std::ostringstream o, e;
+    ASSERT_EQ(run(*options, o, e, false), exit_ok) << width << "x" << height << ": " << e.str();
+    auto shipped = read_frame(dir / "shipped.exr");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->width, width);
+    EXPECT_EQ(shipped->height, height);
   }
 }
 
