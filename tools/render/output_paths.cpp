@@ -68,15 +68,15 @@ Expected<std::vector<fs::path>> output_paths(const fs::path& output, const std::
 namespace {
 
 // Guards every PendingOutputs and the list of those alive; discard_all takes it from the thread that
-// waits for signals.
+// waits for signals. Both are never destroyed, so a signal during the process's exit finds them.
 std::mutex& outputs_mutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 std::set<PendingOutputs*>& live_outputs() {
-  static std::set<PendingOutputs*> outputs;
-  return outputs;
+  static auto* outputs = new std::set<PendingOutputs*>;
+  return *outputs;
 }
 
 fs::path folder_of(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
