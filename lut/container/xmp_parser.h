@@ -20,8 +20,8 @@ struct Datum {
 
 // The parser's time grows with the square of a packet's properties, and it runs under the
 // process-wide lock, so a packet beyond these limits is refused before it is parsed. A LUT container
-// holds a few dozen properties and up to three square LUT images of some megabytes each.
-constexpr size_t kMaxPacketBytes = size_t(128) << 20;
+// holds a few dozen properties and up to three square LUT images of at most 4096 x 4096 pixels.
+constexpr size_t kMaxPacketBytes = size_t(256) << 20;
 // Every property costs at least one tag ('<') or one attribute ('='); both are counted.
 constexpr size_t kMaxPacketMarkup = 4096;
 
