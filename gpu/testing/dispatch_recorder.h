@@ -77,6 +77,9 @@ struct Dispatch {
   const Function* object = nullptr;  // the pass object that dispatched (for identity checks only)
   std::map<int, Argument> arguments;
   CommandEncoder::Size grid;
+  // What the pass was made with, kept because a pass made for one step is gone after it.
+  std::string library_path;  // empty: the installed library
+  bool wait_until_completed = false;
 
   // Throws std::out_of_range naming the function and index when the index was not set.
   const Argument& at(int index) const;

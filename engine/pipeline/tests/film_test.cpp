@@ -39,6 +39,9 @@ State include_nothing() {
   state.film_breath.include = false;
   state.grain.include = false;
   state.expand.include = false;
+  state.input.include = false;
+  state.halation.include = false;
+  state.bloom.include = false;
   return state;
 }
 
