@@ -70,9 +70,9 @@ void Base::update_state(const State& state) {
     set_enable(stage, enable);
   };
   update(ca_reduction_, state.input.ca_reduction.enabled);
-  // The mixer is never switched off: with both stages disabled it keeps the state it was built
-  // with and still passes the frame through.
-  if (mixer_ && (state.halation.enabled || state.bloom.enabled)) update(mixer_, true);
+  // The mixer is never switched off: with both stages disabled it passes the frame through. It
+  // takes every new state, so a pipeline updated to both disabled stops running either stage.
+  update(mixer_, true);
   update(halation_, state.halation.enabled);
   update(bloom_, state.bloom.enabled);
   update(vignette_, state.vignette.enabled);
