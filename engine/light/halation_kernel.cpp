@@ -132,10 +132,14 @@ void HalationKernel::process() {
 
   alloc_textures();
   ResampleKernel::process();  // source -> layer
-  ErodeKernel(queue, 1, 1, wait, library).process(layer_texture_, work_texture_);
-  blend_kernel_->set_opacity(smoothness);
-  blend_kernel_->set_overlay(work_texture_);
-  blend_kernel_->process(layer_texture_, layer_texture_);
+  // Smoothness blends the layer with an eroded copy of itself; at 0 the blends would give the
+  // layer back unchanged, so neither they nor the erosions run.
+  if (smoothness != 0.0f) {
+    ErodeKernel(queue, 1, 1, wait, library).process(layer_texture_, work_texture_);
+    blend_kernel_->set_opacity(smoothness);
+    blend_kernel_->set_overlay(work_texture_);
+    blend_kernel_->process(layer_texture_, layer_texture_);
+  }
   mask_kernel_->process(source, mask_texture_);
   DilateKernel(queue, mask_texture_, mask_texture_, get_dilate_size(mask_texture_->get_desc()), 1, wait, library)
       .process();
@@ -158,10 +162,12 @@ void HalationKernel::process() {
   blur.set_radius({amplify * red, amplify * green, 0.0f, 0.0f});
   blur.process(work_texture_, work_texture_);
 
-  ErodeKernel(queue, layer_texture_, layer_texture_, 1, 1, wait, library).process();
-  blend_kernel_->set_opacity(smoothness);
-  blend_kernel_->set_overlay(layer_texture_);
-  blend_kernel_->process(source, layer_texture_);
+  if (smoothness != 0.0f) {
+    ErodeKernel(queue, layer_texture_, layer_texture_, 1, 1, wait, library).process();
+    blend_kernel_->set_opacity(smoothness);
+    blend_kernel_->set_overlay(layer_texture_);
+    blend_kernel_->process(source, layer_texture_);
+  }
   layer_kernel_->process(source, final_destination_);
   free_textures();
 }

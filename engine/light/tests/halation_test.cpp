@@ -72,6 +72,9 @@ TEST(HalationHost, DefaultsGiveTheWorkedRadiiTransformsAndArguments) {
     EXPECT_FLOAT_EQ(knee.value<float>(3), 0.81f) << function;
   }
   for (const auto* dilate : named(run.recorder, "kernel_dilate")) EXPECT_EQ(dilate->value<int>(2), 4);
+  // Smoothness 0: the blends with an eroded layer would change nothing and do not run.
+  EXPECT_TRUE(named(run.recorder, "kernel_erode").empty());
+  EXPECT_TRUE(named(run.recorder, "kernel_blend").empty());
 }
 
 TEST(HalationHost, SubPassesRunInOrderOnTheWorkingTextures) {
