@@ -1,7 +1,6 @@
 #include "engine/ca/ca_reduction_kernel.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/ca/edges_detector.h"
 #include "engine/ca/saturation_average.h"
@@ -26,10 +25,6 @@ ChannelsDesc::Transform make_blur_transform() {
 // step with a high strength and smooths its map by 2: fringes are narrow, so is the mask.
 constexpr EdgesDetector::Options edge_options{1.0f, 2.0f, 3.0f, 4.0f};
 
-bool same_size(const std::shared_ptr<TextureHolder>& texture, const TextureDesc& desc) {
-  return texture && texture->get_width() == desc.width && texture->get_height() == desc.height;
-}
-
 }  // namespace
 
 const ChannelsDesc::Transform CAReductionKernel::blur_transform = make_blur_transform();
@@ -38,9 +33,7 @@ CAReductionKernel::CAReductionKernel(CommandQueue command_queue, const State& st
                                      const std::shared_ptr<TextureHolder>& source,
                                      const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed,
                                      const std::string& library_path)
-    : ResampleKernel(command_queue, source, destination, bilinear, wait_until_completed, library_path),
-      StateCopy(state),
-      output_(destination),
+    : ReducedStateKernel(command_queue, state, source, destination, bilinear, wait_until_completed, library_path),
       reduced_(make_resample_texture()),
       blurred_(make_resample_texture()),
       edges_(make_resample_texture()),
@@ -64,23 +57,9 @@ CAReductionKernel::CAReductionKernel(CommandQueue command_queue, const State& st
 
 CAReductionKernel::~CAReductionKernel() = default;
 
-TextureDesc CAReductionKernel::make_resample_desc() const {
-  const auto& source = get_source();
-  if (!source) return TextureDesc::rgba32float(0, 0);
-  return reduced_desc(source->get_desc(), state().input.ca_reduction.basic_size);
-}
-
-std::shared_ptr<TextureHolder> CAReductionKernel::make_resample_texture() const {
-  if (!get_source()) return nullptr;
-  return make_resample_desc().make(get_command_queue());
-}
-
 void CAReductionKernel::alloc_textures() {
   if (!get_source()) return;
-  const TextureDesc desc = make_resample_desc();
-  for (auto* texture : {&reduced_, &edges_, &blurred_}) {
-    if (!same_size(*texture, desc)) *texture = desc.make(get_command_queue());
-  }
+  keep_or_make({&reduced_, &edges_, &blurred_});
   Kernel::set_destination(reduced_);
 }
 
@@ -99,9 +78,8 @@ size_t CAReductionKernel::get_saturation_size(const TextureDesc& desc) const {
 }
 
 void CAReductionKernel::process() {
+  require_textures("CAReductionKernel");
   const std::shared_ptr<TextureHolder> source = get_source();
-  if (!source || !output_)
-    throw std::runtime_error("CAReductionKernel: needs a source and a destination texture");
   const CommandQueue queue = get_command_queue();
   const bool wait = get_wait_completed();
   const std::string& library = get_library_path();
@@ -119,7 +97,7 @@ void CAReductionKernel::process() {
   DilateKernel(queue, edges_, edges_, 1, 1, Command::WAIT_UNTIL_COMPLETED, "").process();
   SaturationAverage(queue, nullptr, nullptr, get_saturation_size(reduced_->get_desc()), 1, wait, library)
       .process(reduced_, reduced_);
-  reduction_kernel_->process(source, output_);
+  reduction_kernel_->process(source, get_destination());
   free_textures();
 }
 

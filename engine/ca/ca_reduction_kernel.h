@@ -8,13 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/look/state_kernel.h"
+#include "engine/look/reduced_state_kernel.h"
 #include "kernels/channels.h"
-#include "kernels/resample_kernel.h"
 
 namespace velumbra {
 
-class CAReductionKernel : public ResampleKernel, public StateCopy {
+class CAReductionKernel : public ReducedStateKernel {
  public:
   // The value transform of the chroma-detail blur: a log compression strong enough that
   // highlights far above 1 do not smear their colour over the edge.
@@ -25,10 +24,8 @@ class CAReductionKernel : public ResampleKernel, public StateCopy {
                     const std::string& library_path);
   ~CAReductionKernel() override;
 
-  // The reduced working description (ResampleKernel::reduced_desc at basic_size); without a
-  // source, an empty one.
-  TextureDesc make_resample_desc() const;
-  std::shared_ptr<TextureHolder> make_resample_texture() const;
+  // The reduced, edge and blurred textures, kept while their size fits; the reduced one becomes
+  // the resampling pass's destination.
   void alloc_textures();
   void free_textures();
 
@@ -36,9 +33,6 @@ class CAReductionKernel : public ResampleKernel, public StateCopy {
   // std::runtime_error without a source or a destination; texture::memory_exception passes up.
   void process() override;
   using Kernel::process;
-  // The output texture, kept apart from the base's destination (the reduced copy during a run).
-  const std::shared_ptr<TextureHolder>& get_destination() const override { return output_; }
-  void set_destination(const std::shared_ptr<TextureHolder>& destination) override { output_ = destination; }
 
   // The Gaussian radius (details), the mask kernel's detail share and the saturation-average size
   // for the current state, within the reduced texture of `desc`.
@@ -46,8 +40,10 @@ class CAReductionKernel : public ResampleKernel, public StateCopy {
   float get_overlay_details() const;
   size_t get_saturation_size(const TextureDesc& desc) const;
 
+ protected:
+  float get_basic_size() const override { return state().input.ca_reduction.basic_size; }
+
  private:
-  std::shared_ptr<TextureHolder> output_;
   std::shared_ptr<TextureHolder> reduced_;
   std::shared_ptr<TextureHolder> blurred_;
   std::shared_ptr<TextureHolder> edges_;

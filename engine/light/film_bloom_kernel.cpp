@@ -1,7 +1,5 @@
 #include "engine/light/film_bloom_kernel.h"
 
-#include <stdexcept>
-
 #include "engine/blur/fast_blur.h"
 #include "engine/ca/edges_detector.h"
 
@@ -11,10 +9,6 @@ namespace {
 
 float norm(const State::Limits& limits) { return limits.get_normalized_value(); }
 
-bool same_size(const std::shared_ptr<TextureHolder>& texture, const TextureDesc& desc) {
-  return texture && texture->get_width() == desc.width && texture->get_height() == desc.height;
-}
-
 }  // namespace
 
 // The base reduction runs on the installed library without waiting, as helper passes without a
@@ -23,9 +17,7 @@ FilmBloomKernel::FilmBloomKernel(CommandQueue command_queue, const State& state,
                                  const std::shared_ptr<TextureHolder>& source,
                                  const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed,
                                  const std::string& library_path)
-    : ResampleKernel(command_queue, source, destination, box_average, Command::WAIT_UNTIL_COMPLETED, ""),
-      StateCopy(state),
-      final_destination_(destination),
+    : ReducedStateKernel(command_queue, state, source, destination, box_average, Command::WAIT_UNTIL_COMPLETED, ""),
       mask_blender_kernel_(std::make_shared<Kernel>(command_queue, "kernel_glowMaskBlender", nullptr, nullptr,
                                                     wait_until_completed, library_path)),
       blender_kernel_(std::make_shared<Kernel>(command_queue, "kernel_glowBlender", nullptr, destination,
@@ -55,24 +47,8 @@ FilmBloomEmitterKernel::Options FilmBloomKernel::get_emitter_options() const {
           b.bloom.inverse_mask.edge_radius * depth, norm(b.falloff)};
 }
 
-TextureDesc FilmBloomKernel::make_resample_desc() const {
-  const auto& source = get_source();
-  if (!source) return TextureDesc::rgba32float(0, 0);
-  return reduced_desc(source->get_desc(), state().bloom.basic_size);
-}
-
-std::shared_ptr<TextureHolder> FilmBloomKernel::make_resample_texture() const {
-  if (!get_source()) return nullptr;
-  return make_resample_desc().make(get_command_queue());
-}
-
 void FilmBloomKernel::alloc_textures() {
-  if (get_source()) {
-    const TextureDesc desc = make_resample_desc();
-    for (auto* texture : {&working_texture_, &blurred_texture_, &edges_texture_, &emitter_texture_}) {
-      if (!same_size(*texture, desc)) *texture = desc.make(get_command_queue());
-    }
-  }
+  keep_or_make({&working_texture_, &blurred_texture_, &edges_texture_, &emitter_texture_});
   Kernel::set_destination(working_texture_);
 }
 
@@ -84,9 +60,7 @@ void FilmBloomKernel::free_textures() {
 }
 
 void FilmBloomKernel::process() {
-  const std::shared_ptr<TextureHolder> source = get_source();
-  if (!source || !final_destination_)
-    throw std::runtime_error("FilmBloomKernel: needs a source and a destination texture");
+  require_textures("FilmBloomKernel");
   const State::Bloom& b = state().bloom;
   const CommandQueue queue = get_command_queue();
   const bool wait = blender_kernel_->get_wait_completed();
@@ -101,7 +75,7 @@ void FilmBloomKernel::process() {
       .process(working_texture_, emitter_texture_);
   mask_blender_kernel_->process(emitter_texture_, working_texture_);
   FastBlur(queue, nullptr, nullptr, b.get_smoothness(), wait, library).process(working_texture_, blurred_texture_);
-  blender_kernel_->process(blurred_texture_, final_destination_);
+  blender_kernel_->process(blurred_texture_, get_destination());
   free_textures();
 }
 

@@ -9,14 +9,11 @@
 #include <string>
 
 #include "engine/light/film_bloom_emitter.h"
-#include "engine/look/state_kernel.h"
-#include "kernels/resample_kernel.h"
+#include "engine/look/reduced_state_kernel.h"
 
 namespace velumbra {
 
-class EdgesDetector;
-
-class FilmBloomKernel : public ResampleKernel, public StateCopy {
+class FilmBloomKernel : public ReducedStateKernel {
  public:
   FilmBloomKernel(CommandQueue command_queue, const State& state, const std::shared_ptr<TextureHolder>& source,
                   const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed,
@@ -29,18 +26,16 @@ class FilmBloomKernel : public ResampleKernel, public StateCopy {
   // passes up.
   void process() override;
   using Kernel::process;
-  const std::shared_ptr<TextureHolder>& get_destination() const override { return final_destination_; }
-  void set_destination(const std::shared_ptr<TextureHolder>& destination) override {
-    final_destination_ = destination;
-  }
 
-  TextureDesc make_resample_desc() const;
-  std::shared_ptr<TextureHolder> make_resample_texture() const;
+  // The working, blurred, edge and emitter textures, kept while their size fits; the working one
+  // becomes the resampling pass's destination.
   void alloc_textures();
   void free_textures();
 
+ protected:
+  float get_basic_size() const override { return state().bloom.basic_size; }
+
  private:
-  std::shared_ptr<TextureHolder> final_destination_;
   std::shared_ptr<TextureHolder> working_texture_;
   std::shared_ptr<TextureHolder> blurred_texture_;
   std::shared_ptr<TextureHolder> edges_texture_;

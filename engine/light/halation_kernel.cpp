@@ -1,7 +1,6 @@
 #include "engine/light/halation_kernel.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "kernels/gaussian_blur.h"
 #include "kernels/morph_kernel.h"
@@ -22,10 +21,6 @@ ChannelsDesc::Transform log_transform(math::float4 alpha, math::uint4 active) {
 
 float norm(const State::Limits& limits) { return limits.get_normalized_value(); }
 
-bool same_size(const std::shared_ptr<TextureHolder>& texture, const TextureDesc& desc) {
-  return texture && texture->get_width() == desc.width && texture->get_height() == desc.height;
-}
-
 }  // namespace
 
 const ChannelsDesc::Transform HalationKernel::first_blur_transform =
@@ -37,9 +32,7 @@ HalationKernel::HalationKernel(CommandQueue command_queue, const State& state,
                                const std::shared_ptr<TextureHolder>& source,
                                const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed,
                                const std::string& library_path)
-    : ResampleKernel(command_queue, source, nullptr, bilinear, wait_until_completed, library_path),
-      StateCopy(state),
-      final_destination_(destination),
+    : ReducedStateKernel(command_queue, state, source, destination, bilinear, wait_until_completed, library_path),
       layer_kernel_(std::make_shared<Kernel>(command_queue, "kernel_halation_layer", nullptr, nullptr,
                                              wait_until_completed, library_path)),
       mask_kernel_(std::make_shared<Kernel>(command_queue, "kernel_halation_mask", nullptr, nullptr,
@@ -79,26 +72,9 @@ HalationKernel::HalationKernel(CommandQueue command_queue, const State& state,
 
 HalationKernel::~HalationKernel() = default;
 
-TextureDesc HalationKernel::make_resample_desc() const {
-  const auto& source = get_source();
-  if (!source) return TextureDesc::rgba32float(0, 0);
-  return reduced_desc(source->get_desc(), state().halation.basic_size);
-}
-
-std::shared_ptr<TextureHolder> HalationKernel::make_resample_texture() const {
-  if (!get_source()) return nullptr;
-  return make_resample_desc().make(get_command_queue());
-}
-
 void HalationKernel::alloc_textures() {
-  if (!get_source()) {
-    free_textures();
-  } else {
-    const TextureDesc desc = make_resample_desc();
-    for (auto* texture : {&work_texture_, &layer_texture_, &mask_texture_}) {
-      if (!same_size(*texture, desc)) *texture = desc.make(get_command_queue());
-    }
-  }
+  if (!get_source()) free_textures();
+  keep_or_make({&work_texture_, &layer_texture_, &mask_texture_});
   Kernel::set_destination(layer_texture_);
 }
 
@@ -120,9 +96,8 @@ size_t HalationKernel::get_dilate_size(const TextureDesc& desc) const {
 }
 
 void HalationKernel::process() {
+  require_textures("HalationKernel");
   const std::shared_ptr<TextureHolder> source = get_source();
-  if (!source || !final_destination_)
-    throw std::runtime_error("HalationKernel: needs a source and a destination texture");
   const State::Halation& h = state().halation;
   const CommandQueue queue = get_command_queue();
   const bool wait = get_wait_completed();
@@ -168,7 +143,7 @@ void HalationKernel::process() {
     blend_kernel_->set_overlay(layer_texture_);
     blend_kernel_->process(source, layer_texture_);
   }
-  layer_kernel_->process(source, final_destination_);
+  layer_kernel_->process(source, get_destination());
   free_textures();
 }
 

@@ -7,14 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/look/state_kernel.h"
+#include "engine/look/reduced_state_kernel.h"
 #include "kernels/blend_kernel.h"
 #include "kernels/channels.h"
-#include "kernels/resample_kernel.h"
 
 namespace velumbra {
 
-class HalationKernel : public ResampleKernel, public StateCopy {
+class HalationKernel : public ReducedStateKernel {
  public:
   // The value transforms of the mask and halo blurs: log compressions (stronger in red) that keep
   // a very bright light's halo from swamping the frame.
@@ -30,10 +29,6 @@ class HalationKernel : public ResampleKernel, public StateCopy {
   // passes up.
   void process() override;
   using Kernel::process;
-  const std::shared_ptr<TextureHolder>& get_destination() const override { return final_destination_; }
-  void set_destination(const std::shared_ptr<TextureHolder>& destination) override {
-    final_destination_ = destination;
-  }
 
   // The red and green radii of the mask blur and the first halo blur, for the current state and
   // working texture (ratio 1 before any run).
@@ -41,13 +36,15 @@ class HalationKernel : public ResampleKernel, public StateCopy {
   // The highlight mask's widening, within the working texture of `desc`.
   size_t get_dilate_size(const TextureDesc& desc) const;
 
-  TextureDesc make_resample_desc() const;
-  std::shared_ptr<TextureHolder> make_resample_texture() const;
+  // The layer, mask and work textures, kept while their size fits; the layer becomes the
+  // resampling pass's destination. Without a source all three are released.
   void alloc_textures();
   void free_textures();
 
+ protected:
+  float get_basic_size() const override { return state().halation.basic_size; }
+
  private:
-  std::shared_ptr<TextureHolder> final_destination_;
   std::shared_ptr<TextureHolder> layer_texture_;
   std::shared_ptr<TextureHolder> mask_texture_;
   std::shared_ptr<TextureHolder> work_texture_;

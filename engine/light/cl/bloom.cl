@@ -76,15 +76,12 @@ __kernel void kernel_glowBlender(VLBR_TEXTURE_RO blurred, VLBR_TEXTURE destinati
   const float4 s = vlbr_source_texel(source, d, p.x, p.y, p.z);
   const float strength = vlbr_control(impact, 0.0f, 64.0f);
   if (strength == 0.0f) {
-    destination[vlbr_index(d, p.x, p.y, p.z)] = mask_view ? (float4)(0.0f, 0.0f, 0.0f, s.w) : s;
+    destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_nothing_added(s, mask_view);
     return;
   }
   const float3 g = fmax(vlbr_scene_in(vlbr_working_texel(blurred, d, p.x, p.y, p.z).xyz), (float3)(0.0f));
   const float l = vlbr_luminance(g);
   const float3 coloured = fmax(l + (g - l) * vlbr_control(saturation, 0.0f, 4.0f), (float3)(0.0f));
-  const float3 v = vlbr_scene_in(s.xyz);
-  const float keep = 1.0f - vlbr_control(lights, 0.0f, 1.0f) * fmin(vlbr_light_key(v), 1.0f);
-  const float3 glow = vlbr_finite(coloured * keep * strength);
-  const float3 rgb = mask_view ? glow : vlbr_finite(v + glow);
-  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(rgb, s.w);
+  const float keep = 1.0f - vlbr_control(lights, 0.0f, 1.0f) * fmin(vlbr_light_key(s.xyz), 1.0f);
+  destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_light_added(s, vlbr_finite(coloured * keep * strength), mask_view);
 }

@@ -66,7 +66,7 @@ __kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destina
   const float4 s = vlbr_source_texel(source, d, p.x, p.y, p.z);
   const float strength = vlbr_control(opacity, 0.0f, 1.0f);
   if (strength == 0.0f) {
-    destination[vlbr_index(d, p.x, p.y, p.z)] = mask_view ? (float4)(0.0f, 0.0f, 0.0f, s.w) : s;
+    destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_nothing_added(s, mask_view);
     return;
   }
   const float3 h = fmax(vlbr_scene_in(vlbr_working_texel(work, d, p.x, p.y, p.z).xyz), (float3)(0.0f));
@@ -80,7 +80,5 @@ __kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destina
   const float red = gain * hold * lift * h.x;
   const float green = gain * hold * lift * (0.9f * fmin(h.y, h.x) + 0.1f * h.x) * green_share;
   const float blue = -vlbr_control(blue_comp, 0.0f, 1.0f) * fmin(fmax(v.z, 0.0f), 0.5f * red);
-  const float3 added = vlbr_finite((float3)(red, green, blue));
-  const float3 rgb = mask_view ? added : vlbr_finite(v + added);
-  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(rgb, s.w);
+  destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_light_added(s, vlbr_finite((float3)(red, green, blue)), mask_view);
 }

@@ -73,3 +73,14 @@ static inline float vlbr_light_key(float3 rgb) {
 
 /* A control value from the state held within [lo, hi]; NaN (a preset can hold anything) gives lo. */
 static inline float vlbr_control(float v, float lo, float hi) { return isnan(v) ? lo : clamp(v, lo, hi); }
+
+/* What a stage that adds light (halation, bloom) writes: the frame with the light added, or in the
+ * mask view the light alone; alpha is the frame's. With nothing to add the frame is written back
+ * bit for bit (the mask view then shows black). */
+static inline float4 vlbr_light_added(float4 frame, float3 added, bool mask_view) {
+  float3 rgb = mask_view ? added : vlbr_finite(vlbr_scene_in(frame.xyz) + added);
+  return (float4)(rgb, frame.w);
+}
+static inline float4 vlbr_nothing_added(float4 frame, bool mask_view) {
+  return mask_view ? (float4)(0.0f, 0.0f, 0.0f, frame.w) : frame;
+}

@@ -63,6 +63,17 @@ State include_everything() {
   return state;
 }
 
+// Whether a stage was built and whether it is switched on.
+struct Switches {
+  bool built, enabled;
+  bool operator==(const Switches&) const = default;
+};
+
+template <typename Stage>
+Switches switches(const processor::Base& base, const std::shared_ptr<Stage>& stage) {
+  return {bool(stage), stage && base.is_enable(stage)};
+}
+
 std::vector<float> run(const State& state, const std::vector<float>& texels, size_t width, size_t height) {
   const auto source = make_texture(width, height, 1, texels), destination = make_texture(width, height);
   const auto film = make_film(state);
@@ -102,10 +113,6 @@ TEST(Film, RunsOnTheDevice) {
 }
 
 TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
-  struct Switches {
-    bool built, enabled;
-    bool operator==(const Switches&) const = default;
-  };
   struct Case {
     const char* name;
     void (*edit)(State&);
@@ -150,12 +157,11 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
     c.edit(state);
     const auto film = make_film(state);
     const auto& base = *film->base();
-    const auto switches = [&](const auto& stage) { return Switches{bool(stage), stage && base.is_enable(stage)}; };
-    EXPECT_EQ(switches(base.print()), c.print);
-    EXPECT_EQ(switches(base.saturation()), c.saturation);
-    EXPECT_EQ(switches(base.color_head()), c.color_head);
-    EXPECT_EQ(switches(base.grain()), c.grain);
-    EXPECT_EQ(switches(base.gate_weave()), c.gate_weave);
+    EXPECT_EQ(switches(base, base.print()), c.print);
+    EXPECT_EQ(switches(base, base.saturation()), c.saturation);
+    EXPECT_EQ(switches(base, base.color_head()), c.color_head);
+    EXPECT_EQ(switches(base, base.grain()), c.grain);
+    EXPECT_EQ(switches(base, base.gate_weave()), c.gate_weave);
   }
 }
 
@@ -229,10 +235,6 @@ TEST(Film, UpdateStateReachesTheStagesThatReadIt) {
 // Rows of the chromatic-aberration reduction and the light spread: which of the four stages a
 // State builds and whether each is switched on.
 TEST(Film, LightSpreadAndCAReductionAreBuiltAndSwitchedByTheState) {
-  struct Switches {
-    bool built, enabled;
-    bool operator==(const Switches&) const = default;
-  };
   struct Case {
     const char* name;
     void (*edit)(State&);
@@ -271,11 +273,10 @@ TEST(Film, LightSpreadAndCAReductionAreBuiltAndSwitchedByTheState) {
     c.edit(state);
     const auto film = make_film(state);
     const auto& base = *film->base();
-    const auto switches = [&](const auto& stage) { return Switches{bool(stage), stage && base.is_enable(stage)}; };
-    EXPECT_EQ(switches(base.ca_reduction()), c.ca);
-    EXPECT_EQ(switches(base.mixer()), c.mixer);
-    EXPECT_EQ(switches(base.halation()), c.halation);
-    EXPECT_EQ(switches(base.bloom()), c.bloom);
+    EXPECT_EQ(switches(base, base.ca_reduction()), c.ca);
+    EXPECT_EQ(switches(base, base.mixer()), c.mixer);
+    EXPECT_EQ(switches(base, base.halation()), c.halation);
+    EXPECT_EQ(switches(base, base.bloom()), c.bloom);
   }
 }
 
