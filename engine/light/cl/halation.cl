@@ -10,15 +10,19 @@
  * hard limit), and its emitted light per channel is max(v - high, 0) w(k). Below `high` nothing
  * emits, so a frame wholly below it comes out as it went in. */
 
+/* Levels held below 2^20, far above any light a frame holds, so that a level plus its knee is still
+ * a wider range (at 2^64 adding the knee would change nothing and smoothstep would divide by 0). */
+#define HALATION_LEVEL_LIMIT 0x1.0p20f
+
 static inline float halation_weight(float k, float low, float high) {
-  float level = vlbr_control(high, 0.0f, VLBR_SCENE_LIMIT);
+  float level = vlbr_control(high, 0.0f, HALATION_LEVEL_LIMIT);
   float knee = 2.0f * (1.0f - vlbr_control(low, 0.0f, 1.0f)) + 1.0f / 64.0f;
   return smoothstep(level, level + knee, k);
 }
 
 static inline float3 halation_emission(float3 rgb, float low, float high) {
   float3 v = fmax(vlbr_scene_in(rgb), (float3)(0.0f));
-  float level = vlbr_control(high, 0.0f, VLBR_SCENE_LIMIT);
+  float level = vlbr_control(high, 0.0f, HALATION_LEVEL_LIMIT);
   return fmax(v - level, (float3)(0.0f)) * halation_weight(vlbr_light_key(v), low, high);
 }
 
@@ -44,17 +48,17 @@ __kernel void kernel_halation_contrast(VLBR_TEXTURE_RO layer, VLBR_TEXTURE work,
 /* The halated frame. `work` holds the blurred emission: red spread widest, green by the hue share
  * of that radius, blue not at all; `mask` the blurred highlight mask. The halo is
  *
- *     red   = (1 + power) h.r (1 + global m.r / 4)
- *     green = (1 + power) (0.9 min(h.g, h.r) + 0.1 h.r) (1 - response / 2) (1 + global m.r / 4)
- *     blue  = 0
+ *     red   = g h.r
+ *     green = g (0.9 min(h.g, h.r) + 0.1 h.r) (1 - response / 2)
+ *     blue  = 0,     g = opacity (1 + power) (1 + global_diffusion m.r / 4) hold
  *
  * so it is red-orange: green never reaches red, and a tenth of the red halo's spread joins it, so
- * the halo's far reach is orange too rather than pure red; `response` = 1 / (power - power_min + 1) lets a
- * stronger halo turn slightly yellower; `global_diffusion` also lifts it where the wide
- * highlight mask reaches. On a texel that is itself a light above `threshold` the halo is held
- * back by up to a half (it already holds its own light), and `blue_comp` takes blue away under
- * the halo (never below zero for a non-negative blue). The result is mixed by `opacity`; at
- * opacity 0 the frame is copied unchanged. The mask view writes the light added (the result
+ * the halo's far reach is orange too rather than pure red. `response` = 1 / (power - power_min + 1)
+ * lets a stronger halo turn slightly yellower; `global_diffusion` also lifts it where the wide
+ * highlight mask reaches; on a texel that is itself a light above `threshold`, `hold` keeps the
+ * halo back by up to a half (the texel already holds its own light). `blue_comp` takes blue away
+ * under the halo (never below zero for a non-negative blue). At opacity 0 the frame is copied
+ * unchanged. The mask view writes the light added (the result
  * minus the frame). The frame is read only at the texel written; `layer`, `low` and `high` have
  * already shaped the textures it reads and are not needed again here. */
 __kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO layer,
@@ -75,7 +79,7 @@ __kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destina
   const float gain = vlbr_control(1.0f + power, 0.0f, 64.0f) * strength;
   const float green_share = 1.0f - 0.5f * vlbr_control(response, 1.0f / 64.0f, 1.0f);
   const float3 v = vlbr_scene_in(s.xyz);
-  const float t = vlbr_control(threshold, 0.0f, VLBR_SCENE_LIMIT);
+  const float t = vlbr_control(threshold, 0.0f, HALATION_LEVEL_LIMIT);
   const float hold = 1.0f - 0.5f * smoothstep(t, t + 1.0f, vlbr_light_key(v));
   const float red = gain * hold * lift * h.x;
   const float green = gain * hold * lift * (0.9f * fmin(h.y, h.x) + 0.1f * h.x) * green_share;

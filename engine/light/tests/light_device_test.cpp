@@ -268,7 +268,7 @@ TEST(LightDevice, AwkwardColoursStayFiniteAtEveryExtreme) {
       {"impact", [](State& s, float v) { s.bloom.impact.value = v; }},
   };
   for (const auto& [name, edit] : controls)
-    for (float v : {0.0f, 100.0f, -1e4f, 1e4f, nan}) {
+    for (float v : {0.0f, 100.0f, -1e4f, 1e4f, 1e30f, nan}) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(v));
       State state = light_state(true, true);
       state.halation.basic_size = state.bloom.basic_size = 2;  // reduced from 4 x 3
