@@ -75,11 +75,10 @@ std::vector<uint8_t> bytes_of(const T& value) {
 struct Dispatch {
   std::string function;             // the name the pass gave
   const Function* object = nullptr;  // the pass object that dispatched (for identity checks only)
+  bool waits = false;                // its wait-until-completed flag at the dispatch
+  std::string library_path;          // the library its function came from
   std::map<int, Argument> arguments;
   CommandEncoder::Size grid;
-  // What the pass was made with, kept because a pass made for one step is gone after it.
-  std::string library_path;  // empty: the installed library
-  bool wait_until_completed = false;
 
   // Throws std::out_of_range naming the function and index when the index was not set.
   const Argument& at(int index) const;

@@ -19,7 +19,7 @@ std::string get_installation_path() {
   return device::bundle_path(found ? info.dli_fname : "");
 }
 
-namespace ofx::VelumbraGrainMetal_arm64::v4 {
+namespace ofx::VelumbraGrainOpenCL_x86_64::v4 {
 
 namespace {
 
@@ -109,6 +109,6 @@ OFX::ImageEffect* Factory::createInstance(OfxImageEffectHandle handle, OFX::Cont
   return new Plugin(handle, user_);
 }
 
-}  // namespace ofx::VelumbraGrainMetal_arm64::v4
+}  // namespace ofx::VelumbraGrainOpenCL_x86_64::v4
 
 }  // namespace velumbra

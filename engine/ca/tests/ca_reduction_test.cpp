@@ -86,7 +86,7 @@ TEST(CAReductionHost, SubPassesRunInOrderWithTheirArguments) {
   for (const auto* dilate : testing::named(recorder, "kernel_dilate")) {
     EXPECT_EQ(dilate->value<int>(2), 1);
     EXPECT_EQ(dilate->library_path, "") << "the installed library";
-    EXPECT_FALSE(dilate->wait_until_completed);
+    EXPECT_FALSE(dilate->waits);
   }
   for (const auto* average : testing::named(recorder, "kernel_saturation_average"))
     EXPECT_EQ(average->value<int>(2), 3);

@@ -55,7 +55,7 @@ TEST(BloomHost, SubPassesRunInOrderWithTheirArguments) {
   for (const char* installed : {"kernel_box_average", "kernel_glowReveresedEdges"}) {
     const auto& d = one(recorder, installed);
     EXPECT_EQ(d.library_path, "") << installed;
-    EXPECT_FALSE(d.wait_until_completed) << installed;
+    EXPECT_FALSE(d.waits) << installed;
   }
 
   const auto& threshold = one(recorder, "kernel_glowUpperThreshold");

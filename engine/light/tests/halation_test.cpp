@@ -103,7 +103,7 @@ TEST(HalationHost, SubPassesRunInOrderOnTheWorkingTextures) {
     EXPECT_EQ(blend->value<int>(6), 1) << "Catmull-Rom";
     EXPECT_TRUE(blend->binds(1, layer_texture));
     EXPECT_EQ(blend->library_path, "");
-    EXPECT_FALSE(blend->wait_until_completed);
+    EXPECT_FALSE(blend->waits);
   }
   EXPECT_TRUE(blends[0]->binds(0, layer_texture));
   EXPECT_TRUE(blends[1]->binds(0, run.source));

@@ -1,93 +1,75 @@
 #include "ofx/plugin/contexts/film_print_context.h"
 
-#include "ofx/plugin/parameters.h"
+#include <array>
 
 namespace velumbra::ofx {
 
 namespace {
 
-using plugin::group::has;
+using plugin::group::film_breath;
+using table::field;
 
-constexpr plugin::Group print_bits = plugin::group::print_correction | plugin::group::film_breath;
-constexpr plugin::Group color_head_bits = plugin::group::color_head | plugin::group::film_breath;
+// With only the film breath bit the groups are declared hidden, so their values still travel.
+enum GroupIndex : size_t { print_correction, color_head };
+constexpr std::array groups{
+    table::ParamGroup{"printCorrectionGroup", {"Print"}, "Print Options",
+                      plugin::group::print_correction | film_breath, plugin::group::print_correction},
+    table::ParamGroup{"colorHeadGroup", {"Color Head", "YMC CH", "Color Head"}, "YMC Color Head",
+                      plugin::group::color_head | film_breath, plugin::group::color_head},
+};
+
+// Switches are read as they stand now, not at the render time.
+constexpr table::Flags now = table::read_now;
+using P = State::Print;
+using H = State::ColorHead;
+constexpr std::array params{
+    table::Param{"printCorrectionExposure", {"Exposure (Ev)"}, "Apply film positive slide Exposure correction",
+                 field<&State::print, &P::exposure>, 0.01, 0, table::Range{-3, 3}, 0, print_correction},
+    table::Param{"printCorrectionContrast", {"Tonal Contrast"}, "Apply film positive slide Contrast correction",
+                 field<&State::print, &P::tonal_contrast>, 1, 0, {}, 0, print_correction},
+    table::Param{"printCorrectionColorDensity", {"Color Density"},
+                 "Apply film positive slide Color Density correction", field<&State::print, &P::color_density>, 1, 0,
+                 {}, 0, print_correction},
+    table::Param{"printCorrectionSaturation", {"Saturation"}, "Apply film saturation correction",
+                 field<&State::print, &P::saturation>, 1, 0, {}, 0, print_correction},
+    table::Param{"printCorrectionFilmEmulation", {"Analogue Range Limiter"}, {},
+                 field<&State::print, &P::print_film_emulation>, 0, table::not_animated | now | table::off_if_absent,
+                 {}, 0, print_correction},
+    table::Param{"printCorrectionEnabled", {"Enable"}, {}, field<&State::print, &P::enabled>, 0,
+                 table::not_animated | now | table::off_if_absent, {}, 0, print_correction},
+
+    table::Param{"slideColorHeadYellow", {"Yellow - Blue"}, "Apply Yellow Filter",
+                 field<&State::print, &P::color_head, &H::yellow>, 1, 0, {}, 0, color_head},
+    table::Param{"slideColorHeadMagenta", {"Magenta - Green"}, "Apply Magenta Filter",
+                 field<&State::print, &P::color_head, &H::magenta>, 1, 0, {}, 0, color_head},
+    table::Param{"slideColorHeadCyan", {"Cyan - Red"}, "Apply Cyan Filter",
+                 field<&State::print, &P::color_head, &H::cyan>, 1, 0, {}, 0, color_head},
+    table::Param{"colorHeadGang", {"Gang", "Gang", "Gang Filters"}, {},
+                 field<&State::print, &P::color_head, &H::colors_gang>, 0, table::not_animated | now, {}, 0,
+                 color_head},
+    table::Param{"colorHeadPreserveExposure", {"Preserve Exposure"}, "Preserve Exposure",
+                 field<&State::print, &P::color_head, &H::preserve_exposure>, 1, 0, {}, 0, color_head},
+    table::Param{"colorHeadImpact", {"Impact"}, "CH Impact",
+                 field<&State::print, &P::color_head, &H::blending, &H::Blending::opacity>, 1, 0, {}, 0, color_head},
+    table::Param{"colorHeadEnabled", {"Enable", "Enable", "Enable Color Head"}, {},
+                 field<&State::print, &P::color_head, &H::enabled>, 0, now, {}, plugin::group::color_head,
+                 color_head},
+};
 
 }  // namespace
 
+const table::Table& FilmPrintContext::table() {
+  static const table::Table print{groups, params};
+  return print;
+}
+
 FilmPrintContext::FilmPrintContext(plugin::Group first, plugin::Group second,
                                    const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect)
-    : EffectContext(first, second, user, effect) {
-  if (!effect) return;
-  exposure_ = fetch_double("printCorrectionExposure");
-  contrast_ = fetch_double("printCorrectionContrast");
-  color_density_ = fetch_double("printCorrectionColorDensity");
-  saturation_ = fetch_double("printCorrectionSaturation");
-  film_emulation_ = fetch_boolean("printCorrectionFilmEmulation");
-  print_enabled_ = fetch_boolean("printCorrectionEnabled");
-  yellow_ = fetch_double("slideColorHeadYellow");
-  magenta_ = fetch_double("slideColorHeadMagenta");
-  cyan_ = fetch_double("slideColorHeadCyan");
-  preserve_exposure_ = fetch_double("colorHeadPreserveExposure");
-  impact_ = fetch_double("colorHeadImpact");
-  color_head_enabled_ = fetch_boolean("colorHeadEnabled");
-  gang_ = fetch_boolean("colorHeadGang");
-}
-
-void FilmPrintContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDescriptor& descriptor,
-                                OFX::ContextEnum context) {
-  EffectContext::describe(page, descriptor, context);
-  if (has(first_mask(), print_bits)) describe_print_correction(page, descriptor);
-  if (has(first_mask(), color_head_bits)) describe_color_head(page, descriptor);
-}
-
-void FilmPrintContext::describe_print_correction(OFX::PageParamDescriptor& page,
-                                                 OFX::ImageEffectDescriptor& descriptor) {
-  const State::Print& defaults = default_state().print;
-  OFX::GroupParamDescriptor* group = descriptor.defineGroupParam("printCorrectionGroup");
-  group->setLabels("Print", "Print", "Print");
-  group->setHint("Print Options");
-
-  auto slider = [&](const std::string& name, const std::string& label, const std::string& hint, double value,
-                    double minimum, double maximum, double increment) {
-    define_slider(descriptor, name, label, hint, &page, group, value, minimum, maximum, increment, true);
-  };
-  slider("printCorrectionExposure", "Exposure (Ev)", "Apply film positive slide Exposure correction", defaults.exposure,
-         -3, 3, 0.01);
-  slider("printCorrectionContrast", "Tonal Contrast", "Apply film positive slide Contrast correction",
-         defaults.tonal_contrast.value, defaults.tonal_contrast.min, defaults.tonal_contrast.max, 1);
-  slider("printCorrectionColorDensity", "Color Density", "Apply film positive slide Color Density correction",
-         defaults.color_density.value, defaults.color_density.min, defaults.color_density.max, 1);
-  slider("printCorrectionSaturation", "Saturation", "Apply film saturation correction", defaults.saturation.value,
-         defaults.saturation.min, defaults.saturation.max, 1);
-  define_checkbox(descriptor, "printCorrectionFilmEmulation", "Analogue Range Limiter", "Analogue Range Limiter",
-                  "Analogue Range Limiter", defaults.print_film_emulation, page, *group)
-      ->setAnimates(false);
-  define_checkbox(descriptor, "printCorrectionEnabled", "Enable", "Enable", "Enable", defaults.enabled, page, *group)
-      ->setAnimates(false);
-  // Hidden after its children exist: with only the film breath bit the values still travel.
-  group->setIsSecret(!has(first_mask(), plugin::group::print_correction));
-}
-
-void FilmPrintContext::describe_color_head(OFX::PageParamDescriptor& page, OFX::ImageEffectDescriptor& descriptor) {
-  const State::ColorHead& defaults = default_state().print.color_head;
-  OFX::GroupParamDescriptor* group = descriptor.defineGroupParam("colorHeadGroup");
-  group->setLabels("Color Head", "YMC CH", "Color Head");
-  group->setHint("YMC Color Head");
-
-  auto slider = [&](const std::string& name, const std::string& label, const std::string& hint,
-                    const State::Limits& limits) {
-    define_slider(descriptor, name, label, hint, &page, group, limits.value, limits.min, limits.max, 1, true);
-  };
-  slider("slideColorHeadYellow", "Yellow - Blue", "Apply Yellow Filter", defaults.yellow);
-  slider("slideColorHeadMagenta", "Magenta - Green", "Apply Magenta Filter", defaults.magenta);
-  slider("slideColorHeadCyan", "Cyan - Red", "Apply Cyan Filter", defaults.cyan);
-  define_checkbox(descriptor, "colorHeadGang", "Gang", "Gang", "Gang Filters", defaults.colors_gang, page, *group)
-      ->setAnimates(false);
-  slider("colorHeadPreserveExposure", "Preserve Exposure", "Preserve Exposure", defaults.preserve_exposure);
-  slider("colorHeadImpact", "Impact", "CH Impact", defaults.blending.opacity);
-  define_checkbox(descriptor, "colorHeadEnabled", "Enable", "Enable", "Enable Color Head",
-                  defaults.enabled || has(second_mask(), plugin::group::color_head), page, *group);
-  group->setIsSecret(!has(first_mask(), plugin::group::color_head));
-}
+    : TableContext(table(), first, second, user, effect),
+      yellow_(slider("slideColorHeadYellow")),
+      magenta_(slider("slideColorHeadMagenta")),
+      cyan_(slider("slideColorHeadCyan")),
+      gang_(checkbox("colorHeadGang")) {}
 
 void FilmPrintContext::set_filters(OFX::DoubleParam* leader, double value) {
   for (OFX::DoubleParam* filter : {yellow_, magenta_, cyan_}) {
@@ -115,30 +97,7 @@ State FilmPrintContext::changed_param(State state, const OFX::InstanceChangedArg
       }
     }
   }
-  return EffectContext::changed_param(std::move(state), args, name);
-}
-
-State FilmPrintContext::update_state(State state, const OFX::RenderArguments& args) {
-  state = EffectContext::update_state(std::move(state), args);
-  const double time = args.time;
-  State::Print& print = state.print;
-  State::ColorHead& head = print.color_head;
-  auto read = [time](OFX::DoubleParam* param, float& field) { fold_value(param, time, field); };
-  read(exposure_, print.exposure);
-  read(contrast_, print.tonal_contrast.value);
-  read(color_density_, print.color_density.value);
-  read(saturation_, print.saturation.value);
-  // Switches are read as they stand now, not at the render time.
-  print.print_film_emulation = film_emulation_ ? film_emulation_->getValue() : false;
-  print.enabled = print_enabled_ ? print_enabled_->getValue() : false;
-  read(preserve_exposure_, head.preserve_exposure.value);
-  read(impact_, head.blending.opacity.value);
-  if (color_head_enabled_) head.enabled = color_head_enabled_->getValue();
-  if (gang_) head.colors_gang = gang_->getValue();
-  read(yellow_, head.yellow.value);
-  read(magenta_, head.magenta.value);
-  read(cyan_, head.cyan.value);
-  return state;
+  return TableContext::changed_param(std::move(state), args, name);
 }
 
 }  // namespace velumbra::ofx

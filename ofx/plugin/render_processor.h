@@ -1,6 +1,6 @@
 #pragma once
 // Renders one frame: fetches the two host images, takes the host's OpenCL queue or borrows one
-// from the device cache, uploads the source, produces the output texture (a copy of the source,
+// from the device cache, uploads the source, has the engine render the frame (a copy of the source,
 // the blur-only path or the frame pipeline) and downloads it into the output image. One per
 // render call; a borrowed queue goes back to the cache when the processor goes.
 

@@ -1,13 +1,11 @@
-#include "ofx/plugin/processor.h"
+#include "ofx/plugin/render_processor.h"
 
 #include <atomic>
 #include <stdexcept>
 
 #include "core/error.h"
-#include "engine/blur/fast_blur.h"
-#include "engine/pipeline/film.h"
+#include "engine/pipeline/frame.h"
 #include "gpu/command.h"
-#include "kernels/gaussian_blur.h"
 #include "ofx/plugin/memory_warning.h"
 #include "ofx/plugin/render_seams.h"
 
@@ -126,10 +124,9 @@ void Processor::preProcess() {
     throw std::runtime_error(error_string("The source image of %d x %d pixels has nothing to render",
                                           source_->get_width(), source_->get_height()));
   }
-  const bool copy_only = !state_.enabled || (state_.blur.include && !state_.blur.enabled);
-  if (!copy_only) {
-    // The pipeline overwrites every texel of the destination, so it is made without uploading
-    // the output image into it.
+  if (frame_road(state_) != FrameRoad::copy) {
+    // The roads other than the copy overwrite every texel of the destination, so it is made
+    // without uploading the output image into it.
     TextureDesc desc = source_transfer_->get_texture()->get_desc();
     desc.width = static_cast<size_t>(destination_->get_width());
     desc.height = static_cast<size_t>(destination_->get_height());
@@ -140,34 +137,7 @@ void Processor::preProcess() {
 void Processor::processImagesOpenCL() {
   const std::shared_ptr<TextureHolder> source = source_transfer_->get_texture();
   try {
-    if (!state_.enabled) return download(source);
-    if (!state_.blur.include) {
-      auto film = std::make_shared<processor::Film>(queue_, state_, false, nullptr, nullptr, OverlaySettings{},
-                                                    Command::WAIT_UNTIL_COMPLETED, std::string());
-      film->set_source(source);
-      film->set_destination(destination_texture_);
-      film->process(true);
-      return download(destination_texture_);
-    }
-    if (!state_.blur.enabled) return download(source);
-    if (!state_.blur.legacy) {
-      auto blur = std::make_shared<FastBlur>(queue_, nullptr, nullptr, 0.0f, Command::WAIT_UNTIL_COMPLETED,
-                                             std::string());
-      blur->set_radius(state_.blur.radius_r.get_value());
-      blur->set_source(source);
-      blur->set_destination(destination_texture_);
-      blur->process();
-    } else {
-      auto blur = std::make_shared<GaussianBlur>(queue_, 0.0f, ChannelsDesc::Transform{}, VLBR_EdgeMode{}, 0.001f,
-                                                 Command::WAIT_UNTIL_COMPLETED, std::string());
-      // Alpha is never blurred.
-      blur->set_radius(std::array<float, 4>{state_.blur.radius_r.get_value(), state_.blur.radius_g.get_value(),
-                                            state_.blur.radius_b.get_value(), 0.0f});
-      blur->set_source(source);
-      blur->set_destination(destination_texture_);
-      blur->process();
-    }
-    download(destination_texture_);
+    download(render_frame(queue_, state_, source, destination_texture_, std::string()));
   } catch (const texture::memory_exception& failure) {
     // Inside the passes the warning is rate-limited but the frame always fails with the memory
     // status.
