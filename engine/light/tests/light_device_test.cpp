@@ -185,6 +185,64 @@ TEST(LightDevice, ALightMovedByOneTexelAddsTheSameLight) {
   }
 }
 
+// Each control moves its stage the way its name says, measured on a point light.
+TEST(LightDevice, ControlsMoveTheLightTheirWay) {
+  const auto in = point_light(48, 48);
+  const auto added_by = [&](const State& state) {
+    const auto out = state.halation.enabled ? run<HalationKernel>(state, in) : run<FilmBloomKernel>(state, in);
+    return added_light(out, in);
+  };
+  const auto all = [](const std::vector<Rgba>& added) { return total(added, 0) + total(added, 1) + total(added, 2); };
+  const auto halation = [](void (*edit)(State&)) {
+    State state = light_state(true, false);
+    edit(state);
+    return state;
+  };
+  const auto base = added_by(light_state(true, false));
+  EXPECT_GT(all(added_by(halation([](State& s) { s.halation.power.value = 90; }))), all(base)) << "Amplify";
+  EXPECT_NEAR(all(added_by(halation([](State& s) { s.halation.opacity.value = 40; }))), 0.5 * all(base),
+              1e-4 * all(base))
+      << "Impact";
+  EXPECT_GT(radius_of_90_percent(added_by(halation([](State& s) { s.halation.global_diffusion.value = 90; })), 48, 48),
+            radius_of_90_percent(base, 48, 48))
+      << "Global Diffusion";
+  State comp = light_state(true, false);
+  comp.halation.blue_compensation.value = 100;
+  const auto grey = testing::flat_frame(kSize, kSize, {0.3f, 0.3f, 0.3f, 1});
+  auto lit_grey = grey;
+  std::fill_n(lit_grey.begin() + 4 * (48 * kSize + 48), 3, 50.0f);
+  const auto compensated = added_light(run<HalationKernel>(comp, lit_grey), lit_grey);
+  EXPECT_LT(total(compensated, 2), 0) << "Blue Comp. takes blue away under the halo";
+
+  // Bloom of a red light: red glow at Saturation 100, grey glow at 0.
+  auto red = in;
+  red[4 * (48 * kSize + 48) + 1] = red[4 * (48 * kSize + 48) + 2] = 0;
+  State coloured = light_state(false, true), grey_glow = coloured;
+  grey_glow.bloom.saturation.value = 0;
+  const auto tinted = added_light(run<FilmBloomKernel>(coloured, red), red);
+  const auto neutral = added_light(run<FilmBloomKernel>(grey_glow, red), red);
+  EXPECT_GT(total(tinted, 0), 10 * total(tinted, 1));
+  EXPECT_NEAR(total(neutral, 0), total(neutral, 1), 1e-4 * total(neutral, 0));
+  EXPECT_NEAR(total(neutral, 1), total(neutral, 2), 1e-4 * total(neutral, 0));
+
+  // Save Lights: the glow on a bright background is lower.
+  State saving = light_state(false, true), spending = saving;
+  saving.bloom.lights_mask_level.value = 100;
+  spending.bloom.lights_mask_level.value = 0;
+  auto bright = testing::flat_frame(kSize, kSize, {0.9f, 0.9f, 0.9f, 1});
+  std::fill_n(bright.begin() + 4 * (48 * kSize + 48), 3, 50.0f);
+  EXPECT_LT(all(added_light(run<FilmBloomKernel>(saving, bright), bright)),
+            0.5 * all(added_light(run<FilmBloomKernel>(spending, bright), bright)));
+
+  // A thin bright line on black is high-contrast detail: the edge map keeps most of it from glowing.
+  auto line = testing::flat_frame(kSize, kSize, {0, 0, 0, 1});
+  for (size_t y = 0; y < kSize; ++y) std::fill_n(line.begin() + 4 * (y * kSize + 48), 3, 4.0f);
+  State edges_off = light_state(false, true);
+  edges_off.bloom.edges_mask.edge_strength = 0;
+  EXPECT_LT(all(added_light(run<FilmBloomKernel>(light_state(false, true), line), line)),
+            all(added_light(run<FilmBloomKernel>(edges_off, line), line)));
+}
+
 // A frame of small lights of several colours over a soft background.
 std::vector<float> lights_frame() {
   std::vector<float> texels;
