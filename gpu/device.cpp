@@ -6,6 +6,9 @@
 #include <mutex>
 
 #include "gpu/opencl/device_cache.h"
+#include "gpu/opencl/function.h"
+#include "gpu/opencl/texture_pool.h"
+#include "gpu/texture.h"
 
 #ifndef VELUMBRA_BUNDLE_NAME
 #error "VELUMBRA_BUNDLE_NAME must name the plug-in bundle"
@@ -113,6 +116,18 @@ void set_lib_path(const std::string& path) {
   LibPath& shared = lib_path();
   std::lock_guard lock(shared.mutex);
   shared.path = path.empty() ? installed_lib_path() : path;
+}
+
+void purge_caches() {
+  // Pipelines and the ones textures go first: the buffers they release return to the pool.
+  opencl::Function::clear_caches();
+  texture::clear_ones();
+  opencl::TexturePool::process().clear();
+}
+
+void release_caches() {
+  purge_caches();
+  opencl::DeviceCache::instance().release_idle();
 }
 
 }  // namespace device
