@@ -67,40 +67,63 @@ static inline float3 grain_field(float2 q, uint seed) {
   return sum * GRAIN_NORM;
 }
 
+/* The controls as the model takes them: out-of-range and non-finite values clamp to what the
+ * model supports. Uniformity runs from 0.4 (clumps smaller than the grains: nearly independent
+ * grains) through 1 (clumps of the grain's own size) to larger clumps. */
+static inline float grain_size(float scale) { return isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f; }
+static inline float grain_clump(float cluster_size) {
+  return isfinite(cluster_size) ? clamp(cluster_size, 0.4f, 8.0f) : 1.0f;
+}
+static inline float grain_angle(float rotation) {
+  /* The fast functions want a small angle. An angle within one turn is its own remainder, and
+   * skipping fmod() there saves a library call per texel on the CPU device. */
+  float angle = isfinite(rotation) ? rotation : 0.0f;
+  return fabs(angle) >= 6.2831853f ? fmod(angle, 6.2831853f) : angle;
+}
+
+/* The film's three independent grain fields at canvas point xy (canvas texels): fine grains
+ * mixed with the same noise at the clump size; zero mean and unit variance per channel. */
+static inline float3 grain_noise(float2 xy, float size, float clump, float angle, uint seed) {
+  /* Only the pattern turns, the same for every texel: the fast sine and cosine serve. */
+  float c = native_cos(angle), sn = native_sin(angle);
+  float2 turned = (float2)(c * xy.x - sn * xy.y, sn * xy.x + c * xy.y);
+  float radius = GRAIN_RADIUS * size;
+  float3 fine = grain_field(turned / radius, grain_hash(seed ^ 0x3c6ef372U));
+  float3 clumps = grain_field(turned / (radius * clump), grain_hash(seed ^ 0xa54ff53aU));
+  return sqrt(1.0f - GRAIN_CLUMP_SHARE) * fine + sqrt(GRAIN_CLUMP_SHARE) * clumps;
+}
+
+/* Mixes three independent fields to the requested colour correlation (chroma 1: independent, 0:
+ * one grain in all channels): g_c = a n_c + b (sum of the other two), a^2 + 2 b^2 = 1, so that the
+ * channels correlate by rho = 1 - chroma: b = t a with t^2 (1 - 2 rho) + 2 t - rho = 0. */
+static inline float3 grain_mix(float3 n, float color) {
+  float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
+  float rho = 1.0f - chroma;
+  float q = 1.0f - 2.0f * rho;
+  float t = fabs(q) < 1e-4f ? 0.5f * rho : (sqrt(1.0f + rho * q) - 1.0f) / q;
+  float a = rsqrt(1.0f + 2.0f * t * t), b = t * a;
+  return (a - b) * n + b * (n.x + n.y + n.z);
+}
+
 /* `frame`, `int_a` and `int_b` belong to the function's signature; this grain depends on none of
  * them (it is the film's, not the picture's). */
 __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
                                           float scale, int int_b, float color, float rotation, float random) {
   int4 p = vlbr_position();
-  int4 s = vlbr_size(grain);
-  if (!vlbr_inside(s, p.x, p.y, p.z)) return;
-  float size = isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f;
-  float clump = isfinite(cluster_size) ? clamp(cluster_size, 1.0f, 8.0f) : 1.0f;
-  float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
-  /* The fast functions want a small angle. An angle within one turn is its own remainder, and
-   * skipping fmod() there saves a library call per texel on the CPU device (a twentieth of the
-   * generator's time). */
-  float angle = isfinite(rotation) ? rotation : 0.0f;
-  if (fabs(angle) >= 6.2831853f) angle = fmod(angle, 6.2831853f);
-  uint seed = grain_hash(as_uint(random));
-
-  /* Only the pattern turns, the same for every texel: the fast sine and cosine serve. */
-  float c = native_cos(angle), sn = native_sin(angle);
   float2 xy = (float2)((float)p.x + 0.5f, (float)p.y + 0.5f);
-  float2 turned = (float2)(c * xy.x - sn * xy.y, sn * xy.x + c * xy.y);
-  float radius = GRAIN_RADIUS * size;
-  float3 fine = grain_field(turned / radius, grain_hash(seed ^ 0x3c6ef372U));
-  float3 clumps = grain_field(turned / (radius * clump), grain_hash(seed ^ 0xa54ff53aU));
-  float3 n = sqrt(1.0f - GRAIN_CLUMP_SHARE) * fine + sqrt(GRAIN_CLUMP_SHARE) * clumps;
+  float3 n = grain_noise(xy, grain_size(scale), grain_clump(cluster_size), grain_angle(rotation),
+                         grain_hash(as_uint(random)));
+  vlbr_store(grain, p.x, p.y, p.z, (float4)(grain_mix(n, color), 0.0f));
+}
 
-  /* g_c = a n_c + b (sum of the other two), a^2 + 2 b^2 = 1, so that the channels correlate by
-   * rho = 1 - chroma: b = t a with t^2 (1 - 2 rho) + 2 t - rho = 0. */
-  float rho = 1.0f - chroma;
-  float q = 1.0f - 2.0f * rho;
-  float t = fabs(q) < 1e-4f ? 0.5f * rho : (sqrt(1.0f + rho * q) - 1.0f) / q;
-  float a = rsqrt(1.0f + 2.0f * t * t), b = t * a;
-  float3 g = (a - b) * n + b * (n.x + n.y + n.z);
-  vlbr_store(grain, p.x, p.y, p.z, (float4)(g, 0.0f));
+/* One band of canvas rows of a grain tile: the three unmixed fields at canvas texels origin + p,
+ * for the tile's own fixed seed. */
+__kernel void kernel_film_grain_field(VLBR_TEXTURE band, int origin_x, int origin_y, float cluster_size, float scale,
+                                      float rotation, uint seed) {
+  int4 p = vlbr_position();
+  float2 xy = (float2)((float)(origin_x + p.x) + 0.5f, (float)(origin_y + p.y) + 0.5f);
+  float3 n = grain_noise(xy, grain_size(scale), grain_clump(cluster_size), grain_angle(rotation), seed);
+  vlbr_store(band, p.x, p.y, 0, (float4)(n, 0.0f));
 }
 
 /* The mean of the grain texture over the window [cx -+ wx/2] x [cy -+ wy/2] (texel i spans
@@ -126,31 +149,9 @@ static inline float3 grain_area(VLBR_TEXTURE_RO t, float cx, float cy, float wx,
 /* A strength control handed as f(x) = 0.68 x + 0.12 x^2 + 0.2: 0 at x = 0, 1 at x = 1. */
 static inline float grain_control(float f) { return isfinite(f) ? fmax(0.0f, (f - 0.2f) * 1.25f) : 0.0f; }
 
-__kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO grain,
-                                          float scale, float amount, float shadows, float midtones,
-                                          float highlights) {
-  int4 p = vlbr_position();
-  int4 d = vlbr_size(destination);
-  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 v = vlbr_read(frame, p.x, p.y, p.z); /* in place: only this texel is read */
-  if (!isfinite(v.x) || !isfinite(v.y) || !isfinite(v.z)) {
-    /* Softening a frame that holds values near the float limit can overflow; what leaves the
-     * stage stays finite all the same: the float limit for an overflow, 0 for no number. */
-    float3 c = clamp(v.xyz, -FLT_MAX, FLT_MAX);
-    destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(select(c, (float3)(0.0f), isnan(v.xyz)), v.w);
-    return;
-  }
-
-  /* Grain sizes past what the generator makes are reached by magnifying its texture. */
-  float s = isfinite(scale) ? scale : 1.0f;
-  float zoom = fmax(s / clamp(s, 0.5f, 1.4f), 1.0f);
-  int4 gs = vlbr_size(grain);
-  float fx = (float)gs.x / (float)d.x / zoom, fy = (float)gs.y / (float)d.y / zoom;
-  float cx = ((((float)p.x + 0.5f) / (float)d.x - 0.5f) / zoom + 0.5f) * (float)gs.x;
-  float cy = ((((float)p.y + 0.5f) / (float)d.y - 0.5f) / zoom + 0.5f) * (float)gs.y;
-  int gz = clamp(p.z, 0, gs.z - 1);
-  float3 g = grain_area(grain, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), gz);
-
+/* Lays grain g (zero mean) onto the frame texel v: density grain modulates multiplicatively, with
+ * a strength that follows the tonal weights, so the mean of a flat patch stays. */
+static inline float4 grain_apply(float4 v, float3 g, float amount, float shadows, float midtones, float highlights) {
   /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). The three weights
    * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
    * midtones hold what lies between, so equal weights give the same grain at every tone. */
@@ -164,5 +165,80 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   float3 out = v.xyz * m;
   /* Near the float limit a gain above 1 overflows: keep the value there. */
   out = select(out, v.xyz, isinf(out));
-  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(out, v.w);
+  /* Softening a frame that holds values near the float limit can overflow; what leaves the stage
+   * stays finite all the same: the float limit for an overflow, 0 for no number. */
+  float3 kept = select(clamp(v.xyz, -FLT_MAX, FLT_MAX), (float3)(0.0f), isnan(v.xyz));
+  return (float4)(isfinite(v.x) && isfinite(v.y) && isfinite(v.z) ? out : kept, v.w);
+}
+
+__kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO grain,
+                                          float scale, float amount, float shadows, float midtones,
+                                          float highlights) {
+  int4 p = vlbr_position();
+  int4 d = vlbr_size(destination);
+  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
+  float4 v = vlbr_read(frame, p.x, p.y, p.z); /* in place: only this texel is read */
+
+  /* Grain sizes past what the generator makes are reached by magnifying its texture. */
+  float s = isfinite(scale) ? scale : 1.0f;
+  float zoom = fmax(s / clamp(s, 0.5f, 1.4f), 1.0f);
+  int4 gs = vlbr_size(grain);
+  float fx = (float)gs.x / (float)d.x / zoom, fy = (float)gs.y / (float)d.y / zoom;
+  float cx = ((((float)p.x + 0.5f) / (float)d.x - 0.5f) / zoom + 0.5f) * (float)gs.x;
+  float cy = ((((float)p.y + 0.5f) / (float)d.y - 0.5f) / zoom + 0.5f) * (float)gs.y;
+  int gz = clamp(p.z, 0, gs.z - 1);
+  float3 g = grain_area(grain, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), gz);
+  destination[vlbr_index(d, p.x, p.y, p.z)] = grain_apply(v, g, amount, shadows, midtones, highlights);
+}
+
+/* Rows [row, row + grid height) of tile `slice` of a grain bank: each tile texel averages the
+ * canvas band over its footprint of fx x fy canvas texels, as the resampler averages the grain
+ * texture onto a frame texel. (band_x, band_y) is the band's first canvas texel. */
+__kernel void kernel_film_grain_tile(VLBR_TEXTURE_RO band, VLBR_TEXTURE bank, int slice, int row, int band_x,
+                                     int band_y, float fx, float fy) {
+  int4 p = vlbr_position();
+  float cx = ((float)p.x + 0.5f) * fx - (float)band_x;
+  float cy = ((float)(row + p.y) + 0.5f) * fy - (float)band_y;
+  float3 g = grain_area(band, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), 0);
+  vlbr_store(bank, p.x, row + p.y, slice, (float4)(g, 0.0f));
+}
+
+/* The grain of one frame from a bank of tiles that already hold the film's grain at the frame's
+ * texel footprint (zero mean, equal variance). The frame is cut into blocks of `block` texels;
+ * the table gives block (i, j) (from -1, `columns` per row) a place in a tile: word 0 holds its
+ * tile texel offset (x | y << 16), word 1 its tile (low byte) and orientation (bit 8 mirrors x,
+ * bit 9 mirrors y, bit 10 swaps the axes). Each texel blends the four nearest blocks with weights
+ * cos and sin of a quarter turn per axis: their squares sum to one, so the variance is the same
+ * everywhere and no block edge shows. */
+static inline float3 grain_block(VLBR_TEXTURE_RO bank, __global const uint* table, int columns, int i, int j,
+                                 float dx, float dy) {
+  size_t entry = 2 * ((size_t)(i + 1) + (size_t)columns * (size_t)(j + 1));
+  uint place = table[entry], how = table[entry + 1];
+  float sx = (how & 0x100U) ? -dx : dx, sy = (how & 0x200U) ? -dy : dy;
+  float tx = (how & 0x400U) ? sy : sx, ty = (how & 0x400U) ? sx : sy;
+  int x = (int)(place & 0xffffU) + (int)floor(tx), y = (int)(place >> 16) + (int)floor(ty);
+  return vlbr_fetch(bank, x, y, (int)(how & 0xffU)).xyz;
+}
+
+__kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
+                                        __global const uint* table, int columns, int block, float color,
+                                        float amount, float shadows, float midtones, float highlights) {
+  int4 p = vlbr_position();
+  int4 d = vlbr_size(destination);
+  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
+  float4 v = vlbr_read(frame, p.x, p.y, p.z); /* in place: only this texel is read */
+  float b = (float)block;
+  float u = ((float)p.x + 0.5f) / b - 0.5f, w = ((float)p.y + 0.5f) / b - 0.5f;
+  float fi = floor(u), fj = floor(w);
+  int i = (int)fi, j = (int)fj;
+  /* The texel's place relative to each block's centre, in texels. */
+  float dx0 = (u - fi) * b, dy0 = (w - fj) * b;
+  float cu = cospi(0.5f * (u - fi)), su = sinpi(0.5f * (u - fi));
+  float cw = cospi(0.5f * (w - fj)), sw = sinpi(0.5f * (w - fj));
+  float3 n = cu * cw * grain_block(bank, table, columns, i, j, dx0, dy0) +
+             su * cw * grain_block(bank, table, columns, i + 1, j, dx0 - b, dy0) +
+             cu * sw * grain_block(bank, table, columns, i, j + 1, dx0, dy0 - b) +
+             su * sw * grain_block(bank, table, columns, i + 1, j + 1, dx0 - b, dy0 - b);
+  destination[vlbr_index(d, p.x, p.y, p.z)] = grain_apply(v, grain_mix(n, color), amount, shadows, midtones,
+                                                           highlights);
 }
