@@ -41,10 +41,13 @@ static inline uint grain_hash(uint x) {
 static inline float grain_fraction(uint bits) { return ((float)(int)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
 static inline float grain_weight(uint bits) { return ((float)(int)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
 
-/* The noise at point q, in units of the bump radius (one cell per radius). */
-static inline float3 grain_field(float2 q, uint seed) {
-  int cx = (int)floor(q.x), cy = (int)floor(q.y);
-  float3 sum = (float3)(0.0f);
+/* Adds the noise at point (qx, qy), in units of the bump radius (one cell per radius), times
+ * `gain` to (r, g, b). Scalar throughout and fully unrolled, so that the device can run
+ * neighbouring texels side by side in its vector lanes. */
+__attribute__((always_inline)) static inline void grain_field(float qx, float qy, uint seed, float gain, float* r, float* g, float* b) {
+  float fx = floor(qx), fy = floor(qy);
+  int cx = (int)fx, cy = (int)fy;
+  float sr = 0.0f, sg = 0.0f, sb = 0.0f;
 #pragma unroll
   for (int j = -1; j <= 1; ++j) {
 #pragma unroll
@@ -55,16 +58,21 @@ static inline float3 grain_field(float2 q, uint seed) {
         /* Each grain's values come from its own hash, so every texel sees the same grains: one
          * hash for its place, one for its three weights. */
         uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
-        float2 d = (float2)((float)(cx + i) + grain_fraction(place), (float)(cy + j) + grain_fraction(place >> 16)) - q;
+        float dx = (fx + (float)i) + grain_fraction(place) - qx;
+        float dy = (fy + (float)j) + grain_fraction(place >> 16) - qy;
         /* No branch: the device runs neighbouring texels in lockstep, and most grains reach some. */
-        float w = fmax(1.0f - dot(d, d), 0.0f);
+        float w = fmax(1.0f - dx * dx - dy * dy, 0.0f);
         w *= w;
         uint weights = grain_hash(place ^ 0x68e31da4U);
-        sum += w * (float3)(grain_weight(weights), grain_weight(weights >> 10), grain_weight(weights >> 20));
+        sr += w * grain_weight(weights);
+        sg += w * grain_weight(weights >> 10);
+        sb += w * grain_weight(weights >> 20);
       }
     }
   }
-  return sum * GRAIN_NORM;
+  *r += gain * GRAIN_NORM * sr;
+  *g += gain * GRAIN_NORM * sg;
+  *b += gain * GRAIN_NORM * sb;
 }
 
 /* The controls as the model takes them: out-of-range and non-finite values clamp to what the
@@ -75,55 +83,87 @@ static inline float grain_clump(float cluster_size) {
   return isfinite(cluster_size) ? clamp(cluster_size, 0.4f, 8.0f) : 1.0f;
 }
 static inline float grain_angle(float rotation) {
-  /* The fast functions want a small angle. An angle within one turn is its own remainder, and
-   * skipping fmod() there saves a library call per texel on the CPU device. */
+  /* The fast functions want a small angle: whole turns off, without fmod(), whose library call
+   * would keep the device from vectorising the kernel. */
   float angle = isfinite(rotation) ? rotation : 0.0f;
-  return fabs(angle) >= 6.2831853f ? fmod(angle, 6.2831853f) : angle;
+  return angle - 6.2831853f * trunc(angle * 0.15915494f);
 }
 
-/* The film's three independent grain fields at canvas point xy (canvas texels): fine grains
+/* The film's three independent grain fields at canvas point (x, y) (canvas texels): fine grains
  * mixed with the same noise at the clump size; zero mean and unit variance per channel. */
-static inline float3 grain_noise(float2 xy, float size, float clump, float angle, uint seed) {
+__attribute__((always_inline)) static inline void grain_noise(float x, float y, float size, float clump, float angle,
+                                                              uint seed, float* r, float* g, float* b) {
   /* Only the pattern turns, the same for every texel: the fast sine and cosine serve. */
   float c = native_cos(angle), sn = native_sin(angle);
-  float2 turned = (float2)(c * xy.x - sn * xy.y, sn * xy.x + c * xy.y);
-  float radius = GRAIN_RADIUS * size;
-  float3 fine = grain_field(turned / radius, grain_hash(seed ^ 0x3c6ef372U));
-  float3 clumps = grain_field(turned / (radius * clump), grain_hash(seed ^ 0xa54ff53aU));
-  return sqrt(1.0f - GRAIN_CLUMP_SHARE) * fine + sqrt(GRAIN_CLUMP_SHARE) * clumps;
+  float tx = c * x - sn * y, ty = sn * x + c * y;
+  float fine = 1.0f / (GRAIN_RADIUS * size), coarse = fine / clump;
+  *r = 0.0f;
+  *g = 0.0f;
+  *b = 0.0f;
+  grain_field(tx * fine, ty * fine, grain_hash(seed ^ 0x3c6ef372U), sqrt(1.0f - GRAIN_CLUMP_SHARE), r, g, b);
+  grain_field(tx * coarse, ty * coarse, grain_hash(seed ^ 0xa54ff53aU), sqrt(GRAIN_CLUMP_SHARE), r, g, b);
 }
 
-/* Mixes three independent fields to the requested colour correlation (chroma 1: independent, 0:
- * one grain in all channels): g_c = a n_c + b (sum of the other two), a^2 + 2 b^2 = 1, so that the
- * channels correlate by rho = 1 - chroma: b = t a with t^2 (1 - 2 rho) + 2 t - rho = 0. */
-static inline float3 grain_mix(float3 n, float color) {
+/* Mixing three independent fields to the requested colour correlation (chroma 1: independent, 0:
+ * one grain in all channels): g_c = own n_c + shared (n_r + n_g + n_b), where own = a - b and
+ * shared = b for g_c = a n_c + b (sum of the other two), a^2 + 2 b^2 = 1, so that the channels
+ * correlate by rho = 1 - chroma: b = t a with t^2 (1 - 2 rho) + 2 t - rho = 0. */
+static inline void grain_mix_weights(float color, float* own, float* shared) {
   float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
   float rho = 1.0f - chroma;
   float q = 1.0f - 2.0f * rho;
   float t = fabs(q) < 1e-4f ? 0.5f * rho : (sqrt(1.0f + rho * q) - 1.0f) / q;
   float a = rsqrt(1.0f + 2.0f * t * t), b = t * a;
-  return (a - b) * n + b * (n.x + n.y + n.z);
+  *own = a - b;
+  *shared = b;
+}
+
+static inline float3 grain_mix(float3 n, float color) {
+  float own, shared;
+  grain_mix_weights(color, &own, &shared);
+  return own * n + shared * (n.x + n.y + n.z);
 }
 
 /* `frame`, `int_a` and `int_b` belong to the function's signature; this grain depends on none of
  * them (it is the film's, not the picture's). */
+/* Stores (r, g, b, 0) at texel (x, y, z) of a texture of width w and height h, one float at a
+ * time: the vectoriser widens scalar values, loads and stores only (not float3 or float4 ones),
+ * and the grain kernels are arithmetic-bound enough to gain from it. */
+static inline void grain_store(VLBR_TEXTURE t, int w, int h, int x, int y, int z, float r, float g, float b) {
+  __global float* texel = (__global float*)(t + vlbr_index((int4)(w, h, 1, 0), x, y, z));
+  texel[0] = r;
+  texel[1] = g;
+  texel[2] = b;
+  texel[3] = 0.0f;
+}
+
 __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
                                           float scale, int int_b, float color, float rotation, float random) {
-  int4 p = vlbr_position();
-  float2 xy = (float2)((float)p.x + 0.5f, (float)p.y + 0.5f);
-  float3 n = grain_noise(xy, grain_size(scale), grain_clump(cluster_size), grain_angle(rotation),
-                         grain_hash(as_uint(random)));
-  vlbr_store(grain, p.x, p.y, p.z, (float4)(grain_mix(n, color), 0.0f));
+  /* Threads past the texture's edge (the grid is rounded up to whole groups) redo its last texel
+   * and store the same value there: no branch, so the device vectorises the kernel. */
+  __global const int* header = (__global const int*)grain;
+  int w = header[0], h = header[1];
+  int x = min((int)get_global_id(0), w - 1), y = min((int)get_global_id(1), h - 1);
+  int z = min((int)get_global_id(2), header[2] - 1);
+  float r, g, b, own, shared;
+  grain_noise((float)x + 0.5f, (float)y + 0.5f, grain_size(scale), grain_clump(cluster_size), grain_angle(rotation),
+              grain_hash(as_uint(random)), &r, &g, &b);
+  grain_mix_weights(color, &own, &shared);
+  float sum = shared * (r + g + b);
+  grain_store(grain, w, h, x, y, z, own * r + sum, own * g + sum, own * b + sum);
 }
 
 /* One band of canvas rows of a grain tile: the three unmixed fields at canvas texels origin + p,
  * for the tile's own fixed seed. */
 __kernel void kernel_film_grain_field(VLBR_TEXTURE band, int origin_x, int origin_y, float cluster_size, float scale,
                                       float rotation, uint seed) {
-  int4 p = vlbr_position();
-  float2 xy = (float2)((float)(origin_x + p.x) + 0.5f, (float)(origin_y + p.y) + 0.5f);
-  float3 n = grain_noise(xy, grain_size(scale), grain_clump(cluster_size), grain_angle(rotation), seed);
-  vlbr_store(band, p.x, p.y, 0, (float4)(n, 0.0f));
+  __global const int* header = (__global const int*)band; /* as in the generator: no branch */
+  int w = header[0], h = header[1];
+  int x = min((int)get_global_id(0), w - 1), y = min((int)get_global_id(1), h - 1);
+  float r, g, b;
+  grain_noise((float)(origin_x + x) + 0.5f, (float)(origin_y + y) + 0.5f, grain_size(scale), grain_clump(cluster_size),
+              grain_angle(rotation), seed, &r, &g, &b);
+  grain_store(band, w, h, x, y, 0, r, g, b);
 }
 
 /* The mean of the grain texture over the window [cx -+ wx/2] x [cy -+ wy/2] (texel i spans
