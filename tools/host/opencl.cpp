@@ -110,4 +110,10 @@ Error OpenClContext::read(const ClBuffer& buffer, void* data, size_t bytes) {
   return {};
 }
 
+Error OpenClContext::write(const ClBuffer& buffer, const void* data, size_t bytes) {
+  const cl_int status = clEnqueueWriteBuffer(queue_, buffer.get(), CL_TRUE, 0, bytes, data, 0, nullptr, nullptr);
+  if (status != CL_SUCCESS) return cl_error("writing a buffer of " + std::to_string(bytes) + " bytes", status);
+  return {};
+}
+
 }  // namespace velumbra::host
