@@ -15,6 +15,10 @@
  * density grain does, with a strength that follows the tonal weights. Zero-mean grain times the
  * frame keeps the mean of every flat patch. */
 
+/* Work-groups of 64 texels along a row: on the CPU device, groups of 32 to 64 ran the generator
+ * 1.5 to 2 times faster than groups of its SIMD width (8), whose per-group cost dominated. */
+#define GRAIN_GROUP __attribute__((work_group_size_hint(64, 1, 1)))
+
 #define GRAIN_POINTS 3
 /* Bump radius in canvas texels at grain size 1. */
 #define GRAIN_RADIUS 2.0f
@@ -118,12 +122,6 @@ static inline void grain_mix_weights(float color, float* own, float* shared) {
   *shared = b;
 }
 
-static inline float3 grain_mix(float3 n, float color) {
-  float own, shared;
-  grain_mix_weights(color, &own, &shared);
-  return own * n + shared * (n.x + n.y + n.z);
-}
-
 /* `frame`, `int_a` and `int_b` belong to the function's signature; this grain depends on none of
  * them (it is the film's, not the picture's). */
 /* Stores (r, g, b, 0) at texel (x, y, z) of a texture of width w and height h, one float at a
@@ -137,7 +135,7 @@ static inline void grain_store(VLBR_TEXTURE t, int w, int h, int x, int y, int z
   texel[3] = 0.0f;
 }
 
-__kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
+GRAIN_GROUP __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
                                           float scale, int int_b, float color, float rotation, float random) {
   /* Threads past the texture's edge (the grid is rounded up to whole groups) redo its last texel
    * and store the same value there: no branch, so the device vectorises the kernel. */
@@ -155,7 +153,7 @@ __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE gr
 
 /* One band of canvas rows of a grain tile: the three unmixed fields at canvas texels origin + p,
  * for the tile's own fixed seed. */
-__kernel void kernel_film_grain_field(VLBR_TEXTURE band, int origin_x, int origin_y, float cluster_size, float scale,
+GRAIN_GROUP __kernel void kernel_film_grain_field(VLBR_TEXTURE band, int origin_x, int origin_y, float cluster_size, float scale,
                                       float rotation, uint seed) {
   __global const int* header = (__global const int*)band; /* as in the generator: no branch */
   int w = header[0], h = header[1];
@@ -189,26 +187,36 @@ static inline float3 grain_area(VLBR_TEXTURE_RO t, float cx, float cy, float wx,
 /* A strength control handed as f(x) = 0.68 x + 0.12 x^2 + 0.2: 0 at x = 0, 1 at x = 1. */
 static inline float grain_control(float f) { return isfinite(f) ? fmax(0.0f, (f - 0.2f) * 1.25f) : 0.0f; }
 
-/* Lays grain g (zero mean) onto the frame texel v: density grain modulates multiplicatively, with
- * a strength that follows the tonal weights, so the mean of a flat patch stays. */
-static inline float4 grain_apply(float4 v, float3 g, float amount, float shadows, float midtones, float highlights) {
+/* One channel v of a texel times 1 + kg, the relative grain bounded so that it never flips the
+ * value's sign. Near the float limit a gain above 1 overflows: the value stays there. A texel
+ * that is not finite (softening a frame that holds values near the float limit can overflow)
+ * leaves the stage finite all the same: the float limit for an overflow, 0 for no number. */
+static inline float grain_modulate(float v, float kg, bool finite) {
+  float out = v * (1.0f + clamp(kg, -GRAIN_LIMIT, GRAIN_LIMIT));
+  out = isinf(out) ? v : out;
+  return finite ? out : (isnan(v) ? 0.0f : clamp(v, -FLT_MAX, FLT_MAX));
+}
+
+/* Lays grain (gr, gg, gb) (zero mean) onto the texel's red, green and blue: density grain
+ * modulates multiplicatively, with a strength that follows the tonal weights, so the mean of a
+ * flat patch stays. Scalar, for the device's vector lanes. */
+__attribute__((always_inline)) static inline void grain_apply(float* r, float* g, float* b, float gr, float gg,
+                                                              float gb, float amount, float shadows, float midtones,
+                                                              float highlights) {
+  float vr = *r, vg = *g, vb = *b;
   /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). The three weights
    * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
    * midtones hold what lies between, so equal weights give the same grain at every tone. */
-  float y = clamp(0.2126f * v.x + 0.7152f * v.y + 0.0722f * v.z, 0.0f, 1.0f);
+  float y = clamp(0.2126f * vr + 0.7152f * vg + 0.0722f * vb, 0.0f, 1.0f);
   float in_shadows = 1.0f - smoothstep(0.0f, 0.5f, y);
   float in_highlights = smoothstep(0.5f, 1.0f, y);
   float tone = grain_control(shadows) * in_shadows + grain_control(highlights) * in_highlights +
                grain_control(midtones) * (1.0f - in_shadows - in_highlights);
   float k = GRAIN_STRENGTH * grain_control(amount) * tone;
-  float3 m = 1.0f + clamp(k * g, -GRAIN_LIMIT, GRAIN_LIMIT);
-  float3 out = v.xyz * m;
-  /* Near the float limit a gain above 1 overflows: keep the value there. */
-  out = select(out, v.xyz, isinf(out));
-  /* Softening a frame that holds values near the float limit can overflow; what leaves the stage
-   * stays finite all the same: the float limit for an overflow, 0 for no number. */
-  float3 kept = select(clamp(v.xyz, -FLT_MAX, FLT_MAX), (float3)(0.0f), isnan(v.xyz));
-  return (float4)(isfinite(v.x) && isfinite(v.y) && isfinite(v.z) ? out : kept, v.w);
+  bool finite = isfinite(vr) && isfinite(vg) && isfinite(vb);
+  *r = grain_modulate(vr, k * gr, finite);
+  *g = grain_modulate(vg, k * gg, finite);
+  *b = grain_modulate(vb, k * gb, finite);
 }
 
 __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO grain,
@@ -228,13 +236,15 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   float cy = ((((float)p.y + 0.5f) / (float)d.y - 0.5f) / zoom + 0.5f) * (float)gs.y;
   int gz = clamp(p.z, 0, gs.z - 1);
   float3 g = grain_area(grain, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), gz);
-  destination[vlbr_index(d, p.x, p.y, p.z)] = grain_apply(v, g, amount, shadows, midtones, highlights);
+  float r = v.x, gr = v.y, b = v.z;
+  grain_apply(&r, &gr, &b, g.x, g.y, g.z, amount, shadows, midtones, highlights);
+  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(r, gr, b, v.w);
 }
 
 /* Rows [row, row + grid height) of tile `slice` of a grain bank: each tile texel averages the
  * canvas band over its footprint of fx x fy canvas texels, as the resampler averages the grain
  * texture onto a frame texel. (band_x, band_y) is the band's first canvas texel. */
-__kernel void kernel_film_grain_tile(VLBR_TEXTURE_RO band, VLBR_TEXTURE bank, int slice, int row, int band_x,
+GRAIN_GROUP __kernel void kernel_film_grain_tile(VLBR_TEXTURE_RO band, VLBR_TEXTURE bank, int slice, int row, int band_x,
                                      int band_y, float fx, float fy) {
   int4 p = vlbr_position();
   float cx = ((float)p.x + 0.5f) * fx - (float)band_x;
@@ -248,37 +258,68 @@ __kernel void kernel_film_grain_tile(VLBR_TEXTURE_RO band, VLBR_TEXTURE bank, in
  * the table gives block (i, j) (from -1, `columns` per row) a place in a tile: word 0 holds its
  * tile texel offset (x | y << 16), word 1 its tile (low byte) and orientation (bit 8 mirrors x,
  * bit 9 mirrors y, bit 10 swaps the axes). Each texel blends the four nearest blocks with weights
- * cos and sin of a quarter turn per axis: their squares sum to one, so the variance is the same
- * everywhere and no block edge shows. */
-static inline float3 grain_block(VLBR_TEXTURE_RO bank, __global const uint* table, int columns, int i, int j,
-                                 float dx, float dy) {
+ * 1 - t and t per axis, scaled so that their squares sum to one: the variance is the same
+ * everywhere and no block edge shows. Adds block (i, j)'s grain at offset (dx, dy) from the block's
+ * centre, times `weight`, to (r, g, b). */
+__attribute__((always_inline)) static inline void grain_block(__global const float* bank, int side, int slices,
+                                                              __global const uint* table, int columns, int i, int j,
+                                                              float dx, float dy, float weight, float* r, float* g,
+                                                              float* b) {
   size_t entry = 2 * ((size_t)(i + 1) + (size_t)columns * (size_t)(j + 1));
   uint place = table[entry], how = table[entry + 1];
   float sx = (how & 0x100U) ? -dx : dx, sy = (how & 0x200U) ? -dy : dy;
   float tx = (how & 0x400U) ? sy : sx, ty = (how & 0x400U) ? sx : sy;
-  int x = (int)(place & 0xffffU) + (int)floor(tx), y = (int)(place >> 16) + (int)floor(ty);
-  return vlbr_fetch(bank, x, y, (int)(how & 0xffU)).xyz;
+  /* The table keeps every texel a block reaches inside its tile; the clamps only guard memory. */
+  int x = clamp((int)(place & 0xffffU) + (int)floor(tx), 0, side - 1);
+  int y = clamp((int)(place >> 16) + (int)floor(ty), 0, side - 1);
+  int z = min((int)(how & 0xffU), slices - 1);
+  __global const float* texel = bank + 4 * vlbr_index((int4)(side, side, slices, 0), x, y, z);
+  *r += weight * texel[0];
+  *g += weight * texel[1];
+  *b += weight * texel[2];
 }
 
-__kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
+/* Scalar loads and stores throughout, and threads past the frame's edge compute its last texel
+ * without storing it: so the device vectorises the kernel. In place, each texel reads only
+ * itself. */
+GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
                                         __global const uint* table, int columns, int block, float color,
                                         float amount, float shadows, float midtones, float highlights) {
-  int4 p = vlbr_position();
-  int4 d = vlbr_size(destination);
-  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 v = vlbr_read(frame, p.x, p.y, p.z); /* in place: only this texel is read */
-  float b = (float)block;
-  float u = ((float)p.x + 0.5f) / b - 0.5f, w = ((float)p.y + 0.5f) / b - 0.5f;
-  float fi = floor(u), fj = floor(w);
+  __global const int* size = (__global const int*)destination;
+  __global const int* bank_size = (__global const int*)bank;
+  int w = size[0], h = size[1], depth = size[2];
+  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
+  int x = min(gx, w - 1), y = min(gy, h - 1), z = min(gz, depth - 1);
+  size_t index = 4 * vlbr_index((int4)(w, h, depth, 0), x, y, z);
+  __global const float* in = (__global const float*)frame + index;
+  float r = in[0], g = in[1], b = in[2], a = in[3];
+
+  float bs = (float)block;
+  float u = ((float)x + 0.5f) / bs - 0.5f, v = ((float)y + 0.5f) / bs - 0.5f;
+  float fi = floor(u), fj = floor(v);
   int i = (int)fi, j = (int)fj;
-  /* The texel's place relative to each block's centre, in texels. */
-  float dx0 = (u - fi) * b, dy0 = (w - fj) * b;
-  float cu = cospi(0.5f * (u - fi)), su = sinpi(0.5f * (u - fi));
-  float cw = cospi(0.5f * (w - fj)), sw = sinpi(0.5f * (w - fj));
-  float3 n = cu * cw * grain_block(bank, table, columns, i, j, dx0, dy0) +
-             su * cw * grain_block(bank, table, columns, i + 1, j, dx0 - b, dy0) +
-             cu * sw * grain_block(bank, table, columns, i, j + 1, dx0, dy0 - b) +
-             su * sw * grain_block(bank, table, columns, i + 1, j + 1, dx0 - b, dy0 - b);
-  destination[vlbr_index(d, p.x, p.y, p.z)] = grain_apply(v, grain_mix(n, color), amount, shadows, midtones,
-                                                           highlights);
+  float tu = u - fi, tv = v - fj;
+  /* The texel's place relative to the centre of block (i, j), in texels. */
+  float dx = tu * bs, dy = tv * bs;
+  float nu = rsqrt(tu * tu + (1.0f - tu) * (1.0f - tu)), nv = rsqrt(tv * tv + (1.0f - tv) * (1.0f - tv));
+  float u0 = (1.0f - tu) * nu, u1 = tu * nu, v0 = (1.0f - tv) * nv, v1 = tv * nv;
+  __global const float* tiles = (__global const float*)bank;
+  int side = bank_size[0], slices = bank_size[2];
+  float nr = 0.0f, ng = 0.0f, nb = 0.0f;
+  grain_block(tiles, side, slices, table, columns, i, j, dx, dy, u0 * v0, &nr, &ng, &nb);
+  grain_block(tiles, side, slices, table, columns, i + 1, j, dx - bs, dy, u1 * v0, &nr, &ng, &nb);
+  grain_block(tiles, side, slices, table, columns, i, j + 1, dx, dy - bs, u0 * v1, &nr, &ng, &nb);
+  grain_block(tiles, side, slices, table, columns, i + 1, j + 1, dx - bs, dy - bs, u1 * v1, &nr, &ng, &nb);
+
+  float own, shared;
+  grain_mix_weights(color, &own, &shared);
+  float sum = shared * (nr + ng + nb);
+  grain_apply(&r, &g, &b, own * nr + sum, own * ng + sum, own * nb + sum, amount, shadows, midtones, highlights);
+  if (gx < w && gy < h && gz < depth) {
+    __global float* out = (__global float*)destination + index;
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+    out[3] = a;
+  }
 }
