@@ -25,10 +25,13 @@ namespace {
 // A grain texture side beyond this cannot be allocated on any device; refusing it early keeps a
 // wild canvas from reaching the float-to-integer conversion.
 constexpr float kMaxGrainSide = 65536.0f;
-// The grain texture's area bound (512 MB of texels): above a 16:9 or square frame's texture on the
-// default canvas, so only frames of extreme shape (20 x 1, 1 x 20) get a coarser grain texture
-// instead of one of gigabytes.
+// The grain texture's area bound (512 MB of texels), above a 16:9 or square frame's texture on the
+// default canvas; and the footprint bound: a frame texel averages at most 64 x 64 grain texels,
+// past which the grain is averaged down to a few hundredths of its strength on the canvas. Only
+// frames of extreme shape or under about 80 texels a side (20 x 1 took 3.1 GB) get a coarser
+// grain texture, instead of one of gigabytes.
 constexpr float kMaxGrainTexels = 33554432.0f;
+constexpr float kMaxFootprint = 64.0f;
 
 // Grain textures up to this many texels are made afresh on every run: that costs little and
 // repeats nothing. Larger ones come from the bank.
@@ -107,7 +110,7 @@ TextureDesc FilmGrainKernel::make_grain_desc() {
   }
   // A frame of extreme shape would need a texture far larger than the canvas: bound its area and
   // its sides, keeping at least one texel a side so that every frame gets grain.
-  const float bounded = std::min({k, std::sqrt(kMaxGrainTexels / (frame_width * frame_height)),
+  const float bounded = std::min({k, kMaxFootprint, std::sqrt(kMaxGrainTexels / (frame_width * frame_height)),
                                   (kMaxGrainSide - 1.0f) / std::max(frame_width, frame_height)});
   desc = destination->get_desc();
   desc.width = std::max<size_t>(static_cast<size_t>(frame_width * bounded), 1);
