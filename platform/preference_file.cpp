@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "core/file.h"
-#include "src/vlmcpp/src/network/message_pack.h"
+#include "profiles/records/message_pack.h"
 
 namespace velumbra::platform::preference {
 
