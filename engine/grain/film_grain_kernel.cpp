@@ -44,6 +44,24 @@ constexpr size_t kTiles = 2;
 // Frame blocks that take their grain from one place in the bank; a tile holds several.
 constexpr size_t kBlock = 64;
 
+// The strength controls as the functions that lay the grain take them: f(n(x)) of each, bound at
+// four consecutive indices.
+struct Strength {
+  float amount, shadows, midtones, highlights;
+
+  void bind(CommandEncoder& encoder, int first) const {
+    encoder.set(amount, first);
+    encoder.set(shadows, first + 1);
+    encoder.set(midtones, first + 2);
+    encoder.set(highlights, first + 3);
+  }
+};
+
+Strength strength_of(const State::Grain& g) {
+  return {grain::response(grain::normalized(g.amount)), grain::response(grain::normalized(g.shadows)),
+          grain::response(grain::normalized(g.midtones)), grain::response(grain::normalized(g.highlights))};
+}
+
 FilmGrainGenerator::Options generator_options(const State::Grain& g) {
   const float color = g.is_colored ? grain::normalized(g.color) : 1.0f;
   float s = grain::normalized(g.scale);
@@ -145,10 +163,7 @@ void FilmGrainKernel::soften(float radius) {
 void FilmGrainKernel::resample() {
   const State::Grain& g = state_.grain;
   const float scale = grain::normalized(g.scale);
-  const float amount = grain::response(grain::normalized(g.amount));
-  const float shadows = grain::response(grain::normalized(g.shadows));
-  const float midtones = grain::response(grain::normalized(g.midtones));
-  const float highlights = grain::response(grain::normalized(g.highlights));
+  const Strength strength = strength_of(g);
   const std::shared_ptr<TextureHolder> destination = get_destination();
   const std::shared_ptr<TextureHolder> grain = grain_;
   execute([&](CommandEncoder& encoder) {
@@ -156,10 +171,7 @@ void FilmGrainKernel::resample() {
     encoder.set(destination, 1);
     encoder.set(grain, 2);
     encoder.set(scale, 3);
-    encoder.set(amount, 4);
-    encoder.set(shadows, 5);
-    encoder.set(midtones, 6);
-    encoder.set(highlights, 7);
+    strength.bind(encoder, 4);
     return CommandEncoder::Size{destination->get_width(), destination->get_height(), destination->get_depth()};
   });
 }
@@ -189,14 +201,12 @@ std::optional<grain::BankShape> FilmGrainKernel::bank_shape(const TextureDesc& g
 }
 
 void FilmGrainKernel::compose(const grain::BankShape& shape) {
-  const State::Grain& g = state_.grain;
-  const float amount = grain::response(grain::normalized(g.amount));
-  const float shadows = grain::response(grain::normalized(g.shadows));
-  const float midtones = grain::response(grain::normalized(g.midtones));
-  const float highlights = grain::response(grain::normalized(g.highlights));
+  const Strength strength = strength_of(state_.grain);
   // f(x) <= 0.2 is no grain (the strength is 1.25 (f - 0.2)): nothing to lay down, nothing to build.
   const auto none = [](float f) { return !(f > 0.2f); };
-  if (none(amount) || (none(shadows) && none(midtones) && none(highlights))) return;
+  if (none(strength.amount) || (none(strength.shadows) && none(strength.midtones) && none(strength.highlights))) {
+    return;
+  }
 
   const CommandQueue queue = get_command_queue();
   const auto bank = grain::BankCache::process().get(queue, shape, get_library_path());
@@ -214,10 +224,7 @@ void FilmGrainKernel::compose(const grain::BankShape& shape) {
     encoder.set(static_cast<int>(columns), 4);
     encoder.set(static_cast<int>(kBlock), 5);
     encoder.set(color, 6);
-    encoder.set(amount, 7);
-    encoder.set(shadows, 8);
-    encoder.set(midtones, 9);
-    encoder.set(highlights, 10);
+    strength.bind(encoder, 7);
     return CommandEncoder::Size{destination->get_width(), destination->get_height(), destination->get_depth()};
   });
 }
