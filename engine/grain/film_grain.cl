@@ -13,7 +13,12 @@
  * texel's footprint (exact area weights, so a frame smaller than the canvas never aliases the
  * grain, and a larger one interpolates it linearly) and modulates the frame multiplicatively, as
  * density grain does, with a strength that follows the tonal weights. Zero-mean grain times the
- * frame keeps the mean of every flat patch. */
+ * frame keeps the mean of every flat patch.
+ *
+ * Those two serve small grain textures. For the others the same model fills grain tiles once, a
+ * band of canvas rows at a time (the field kernel), averaged onto the frame's footprint exactly as
+ * the resampler does (the tile kernel); every frame the compose kernel then places blocks of the
+ * tiles anew and lays them onto the frame as the resampler would. */
 
 /* Work-groups of 64 texels along a row: on the CPU device, groups of 32 to 64 ran the generator
  * 1.5 to 2 times faster than groups of its SIMD width (8), whose per-group cost dominated. */
