@@ -82,7 +82,7 @@ void ShippedPipeline(benchmark::State& state) {
 // before it composes (a Size change costs the same). Each iteration takes a value not seen before.
 void GrainStageAfterAChange(benchmark::State& state) {
   State look = shipped_state();
-  float cluster_size = 1.0f;
+  static float cluster_size = 1.0f;  // across repetitions too: every frame a value never seen
   run_frames(state, [&](const Frame& f) {
     look.grain.cluster_size = cluster_size += 0.001f;
     FilmGrainKernel(queue(), look, f.source, f.destination, true, VELUMBRA_KERNEL_LIBRARY_PATH).process();
