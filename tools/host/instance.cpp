@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "ofxGPURender.h"
 #include "tools/host/overlay.h"
@@ -36,6 +37,17 @@ struct Instance::RenderPass {
 namespace {
 
 constexpr int bytes_per_pixel = 4 * sizeof(float);
+
+// `count` strips of whole rows covering the window, bottom first; fewer when it has fewer rows.
+std::vector<OfxRectI> row_strips(const OfxRectI& window, int count) {
+  const int rows = window.y2 - window.y1;
+  if (rows <= 1 || count <= 1) return {window};
+  count = std::min(count, rows);
+  std::vector<OfxRectI> strips;
+  for (int i = 0; i < count; ++i)
+    strips.push_back({window.x1, window.y1 + rows * i / count, window.x2, window.y1 + rows * (i + 1) / count});
+  return strips;
+}
 
 bool accepted(OfxStatus status) { return status == kOfxStatOK || status == kOfxStatReplyDefault; }
 
@@ -282,7 +294,9 @@ Expected<std::optional<Identity>> Instance::is_identity(double time) {
 }
 
 Error Instance::check_mode(RenderMode mode) const {
-  const std::string support = effect_->props().get_string(kOfxImageEffectPropOpenCLRenderSupported);
+  const std::string support = effect_->props().has(kOfxImageEffectPropOpenCLRenderSupported)
+                                  ? effect_->props().get_string(kOfxImageEffectPropOpenCLRenderSupported)
+                                  : "false";
   if (mode == RenderMode::opencl && support != "true" && support != "needed")
     return Error(CommonError::not_supported_format, "plug-in " + plugin_.id() + " does not render with OpenCL");
   if (mode == RenderMode::cpu && support == "needed")
@@ -369,13 +383,13 @@ bool Instance::release_image(Image* image) {
   return images_.erase(image) > 0;
 }
 
-Expected<Frame> Instance::render(const Frame& source, const RenderRequest& request) {
+Expected<Frame> Instance::render(const Frame& source, const RenderRequest& request, const RenderWindow& split) {
   Frame output;
-  if (Error error = render(source, request, output)) return std::unexpected(error);
+  if (Error error = render(source, request, output, split)) return std::unexpected(error);
   return output;
 }
 
-Error Instance::render(const Frame& source, const RenderRequest& request, Frame& output) {
+Error Instance::render(const Frame& source, const RenderRequest& request, Frame& output, const RenderWindow& split) {
   if (Error error = check_mode(request.mode)) return error;
   if (source.width <= 0 || source.height <= 0 || source.pixels.size() != size_t(source.width) * source.height * 4)
     return Error(CommonError::out_of_range, "the source picture is empty or malformed");
@@ -411,8 +425,9 @@ Error Instance::render(const Frame& source, const RenderRequest& request, Frame&
   if (!identity) return identity.error();
   if (*identity) {
     if ((*identity)->clip != kOfxImageEffectSimpleSourceClipName)
-      return Error(CommonError::not_supported_format, "plug-in " + plugin_.id() + " is an identity of clip '" +
-                                                          (*identity)->clip + "', which this host does not feed");
+      return Error(CommonError::not_supported_format,
+                                   "plug-in " + plugin_.id() + " is an identity of clip '" + (*identity)->clip +
+                                       "', which this host does not feed");
     output = source;
     return {};
   }
@@ -441,7 +456,7 @@ Error Instance::render(const Frame& source, const RenderRequest& request, Frame&
 
   if (request.mode == RenderMode::opencl) {
     const size_t output_bytes = size_t(out_width) * out_height * bytes_per_pixel;
-    if (kept.source_buffer_bytes == source.bytes() && kept.source_buffer.get()) {
+    if (kept.source_buffer.get() && kept.source_buffer_bytes == source.bytes()) {
       if (Error error = cl->write(kept.source_buffer, source.pixels.data(), source.bytes())) return error;
     } else {
       auto source_buffer = cl->make_buffer(source.bytes(), source.pixels.data());
@@ -449,25 +464,71 @@ Error Instance::render(const Frame& source, const RenderRequest& request, Frame&
       kept.source_buffer = std::move(*source_buffer);
       kept.source_buffer_bytes = source.bytes();
     }
-    if (kept.output_buffer_bytes != output_bytes || !kept.output_buffer.get()) {
+    if (!kept.output_buffer.get() || kept.output_buffer_bytes != output_bytes) {
       auto output_buffer = cl->make_buffer(output_bytes, nullptr);
       if (!output_buffer) return output_buffer.error();
       kept.output_buffer = std::move(*output_buffer);
       kept.output_buffer_bytes = output_bytes;
     }
+    if (Error error = cl->fill(kept.output_buffer, split.fill, output_bytes)) return error;
   } else {
     pass.source_row_bytes = source.width * bytes_per_pixel + layout.row_padding;
     pass.output_row_bytes = out_width * bytes_per_pixel + layout.row_padding;
-    // Sized, not cleared: every source row is written below and the plug-in writes the output.
+    // Sized, not cleared: every source row is copied below and every output row filled.
     pass.source_memory.resize(size_t(pass.source_row_bytes) * source.height);
     pass.output_memory.resize(size_t(pass.output_row_bytes) * out_height);
+    for (int y = 0; y < out_height; ++y)
+      std::fill_n(reinterpret_cast<float*>(pass.output_memory.data() + size_t(y) * pass.output_row_bytes),
+                  size_t(out_width) * 4, split.fill);
     for (int y = 0; y < source.height; ++y)
       std::memcpy(pass.source_memory.data() + size_t(y) * pass.source_row_bytes, source.at(0, y),
                   size_t(source.width) * bytes_per_pixel);
   }
 
+  const OfxRectI window = split.window.value_or(pass.output_bounds);
+  const std::vector<OfxRectI> strips = row_strips(window, split.strips);
+  rendering_ = true;
+  first = host().messages().size();
+  std::vector<OfxStatus> statuses(strips.size(), kOfxStatOK);
+  {
+    std::vector<std::jthread> threads;
+    for (size_t i = 1; i < strips.size(); ++i)
+      threads.emplace_back([&, i] { statuses[i] = render_call(request, strips[i], cl); });
+    statuses[0] = render_call(request, strips[0], cl);
+  }
+  rendering_ = false;
+  status = kOfxStatOK;
+  for (OfxStatus s : statuses)
+    if (s != kOfxStatOK) status = s;
+  {
+    std::lock_guard lock(images_mutex_);
+    for (const auto& [handle, image] : images_)
+      host().record(Misuse{kOfxImageEffectActionRender, kOfxStatFailed, "image",
+                           image->get_string(kOfxImagePropUniqueIdentifier), "image fetched and never released"});
+    images_.clear();
+  }
+  if (status != kOfxStatOK) return failed(kOfxImageEffectActionRender, status, first);
+
+  const size_t values = size_t(out_width) * out_height * 4;
+  // A picture the caller does not hold yet takes the source's memory, which is done with, so that a
+  // render never holds three frames at once; a reused picture lets the instance keep both buffers.
+  if (output.pixels.capacity() < values) std::vector<unsigned char>().swap(pass.source_memory);
+  output.width = out_width;
+  output.height = out_height;
+  output.pixels.resize(values);  // every value is written below
+  if (request.mode == RenderMode::opencl) {
+    if (Error error = cl->read(pass.output_buffer, output.pixels.data(), output.bytes())) return error;
+  } else {
+    for (int y = 0; y < out_height; ++y)
+      std::memcpy(output.at(0, y), pass.output_memory.data() + size_t(y) * pass.output_row_bytes,
+                  size_t(out_width) * bytes_per_pixel);
+  }
+  return {};
+}
+
+OfxStatus Instance::render_call(const RenderRequest& request, const OfxRectI& window, OpenClContext* cl) {
   PropertySet args(host(), "render arguments");
-  const OfxRectI& ob = pass.output_bounds;
+  const OfxRectI& ob = window;
   args.define_double(kOfxPropTime, {request.time});
   args.define_string(kOfxImageEffectPropFieldToRender, {kOfxImageFieldNone});
   args.define_int(kOfxImageEffectPropRenderWindow, {ob.x1, ob.y1, ob.x2, ob.y2});
@@ -483,31 +544,7 @@ Error Instance::render(const Frame& source, const RenderRequest& request, Frame&
   args.define_pointer(kOfxImageEffectPropCudaStream, nullptr);
   args.define_int(kOfxImageEffectPropMetalEnabled, {0});
   args.define_pointer(kOfxImageEffectPropMetalCommandQueue, nullptr);
-
-  rendering_ = true;
-  first = host().messages().size();
-  status = plugin_.call(kOfxImageEffectActionRender, effect_->handle(), &args, nullptr);
-  rendering_ = false;
-  {
-    std::lock_guard lock(images_mutex_);
-    for (const auto& [handle, image] : images_)
-      host().record(Misuse{kOfxImageEffectActionRender, kOfxStatFailed, "image",
-                           image->get_string(kOfxImagePropUniqueIdentifier), "image fetched and never released"});
-    images_.clear();
-  }
-  if (status != kOfxStatOK) return failed(kOfxImageEffectActionRender, status, first);
-
-  output.width = out_width;
-  output.height = out_height;
-  output.pixels.resize(size_t(out_width) * out_height * 4);  // every value is written below
-  if (request.mode == RenderMode::opencl) {
-    if (Error error = cl->read(pass.output_buffer, output.pixels.data(), output.bytes())) return error;
-  } else {
-    for (int y = 0; y < out_height; ++y)
-      std::memcpy(output.at(0, y), pass.output_memory.data() + size_t(y) * pass.output_row_bytes,
-                  size_t(out_width) * bytes_per_pixel);
-  }
-  return {};
+  return plugin_.call(kOfxImageEffectActionRender, effect_->handle(), &args, nullptr);
 }
 
 Expected<Overlay*> Instance::overlay() {
