@@ -1,7 +1,7 @@
 // Kept apart from the string tables so that only this unit sees the profile record's header.
 
 #include "engine/state.h"
-#include "src/vlmcpp/src/network/profile_info_protocol.h"
+#include "lut/profile_info_protocol.h"
 
 namespace velumbra {
 

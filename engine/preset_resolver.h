@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "clut/stream_space.h"
+#include "lut/stream_space.h"
 #include "core/error.h"
 #include "engine/state.h"
 

@@ -8,8 +8,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "clut/clut_cube_output.h"
-#include "clut/stream_space.h"
+#include "lut/clut_cube_output.h"
+#include "lut/stream_space.h"
 #include "core/error.h"
 #include "engine/look_modes.h"
 

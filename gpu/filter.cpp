@@ -8,7 +8,7 @@ namespace velumbra {
 Filter::Filter(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& source,
                const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed,
                const std::string& library_path)
-    : impl_(std::make_shared<impl::FilterImlp>()) {
+    : impl_(std::make_shared<impl::FilterImpl>()) {
   impl_->command_queue = command_queue;
   impl_->source = source;
   impl_->destination = destination;
@@ -29,7 +29,7 @@ std::shared_ptr<TextureHolder> Filter::make_intermediate(const TextureDesc& desc
 }
 
 Filter& Filter::process(bool emplace) {
-  impl::FilterImlp& f = *impl_;
+  impl::FilterImpl& f = *impl_;
   // The run keeps its own references: an item may replace this filter's textures meanwhile.
   const std::shared_ptr<TextureHolder> source = f.source;
   const std::shared_ptr<TextureHolder> destination = f.destination;

@@ -22,7 +22,7 @@ struct Item {
   bool emplace = false;  // the mode a sub-filter runs in
 };
 
-struct FilterImlp {
+struct FilterImpl {
   CommandQueue command_queue = nullptr;
   std::shared_ptr<TextureHolder> source;
   std::shared_ptr<TextureHolder> destination;
@@ -88,7 +88,7 @@ class Filter : public std::enable_shared_from_this<Filter> {
   void copy(const std::shared_ptr<TextureHolder>& from, const std::shared_ptr<TextureHolder>& to);
   std::shared_ptr<TextureHolder> make_intermediate(const TextureDesc& desc, const char* role);
 
-  std::shared_ptr<impl::FilterImlp> impl_;
+  std::shared_ptr<impl::FilterImpl> impl_;
 };
 
 }  // namespace velumbra

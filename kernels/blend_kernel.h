@@ -1,7 +1,7 @@
 #pragma once
 // Blends an overlay over the source into the destination ("kernel_blend"):
 // result = s + (blend(s, o) - s) x opacity x mask on red, green and blue; alpha is the source's.
-// The modes are those of VLBR_BlendingMode (kernels/kernels_abi.h). An overlay of the
+// The modes are those of VLBR_BlendKernelMode (kernels/kernels_abi.h). An overlay of the
 // destination's size is read at the destination texel itself, so a blend in place is exact.
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace velumbra {
 
 class BlendKernel : public Kernel {
  public:
-  using Mode = VLBR_BlendingMode;
+  using Mode = VLBR_BlendKernelMode;
 
   BlendKernel(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& source,
               const std::shared_ptr<TextureHolder>& destination, const std::shared_ptr<TextureHolder>& overlay,

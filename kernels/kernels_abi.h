@@ -18,8 +18,9 @@ VLBR_ENUM(VLBR_EdgeMode){
 };
 
 // How the blend kernel combines its overlay o with its source s before the opacity mixes them:
-// result = s + (blend(s, o) - s) * opacity * mask.
-VLBR_ENUM(VLBR_BlendingMode){
+// result = s + (blend(s, o) - s) * opacity * mask. A name apart from the state's
+// VLBR_BlendingMode (how a look is laid over the frame): the film-look passes include both.
+VLBR_ENUM(VLBR_BlendKernelMode){
     VLBR_BlendNormal = 0,    // blend = o
     VLBR_BlendAdd = 1,       // blend = s + o
     VLBR_BlendMultiply = 2,  // blend = s * o

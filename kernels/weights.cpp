@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 namespace velumbra::math {
 
@@ -85,24 +86,34 @@ void make_gaussian_boxes(std::vector<float>& sizes, float sigma, size_t n) {
   for (size_t i = 0; i < n; ++i) sizes.push_back(static_cast<float>(i) < m ? wl : wu);
 }
 
+namespace {
+
+// The taps of this radius (about 0.75 radius either side) already reach across a frame of 65536 texels,
+// so a wider radius would only add taps that read the clamped edge; the bound keeps the tap count an
+// int and the list under half a megabyte.
+constexpr float kMaxResamplerRadius = 65536.0f;
+
+// The resampling curve at t = |x| / radius: the arms of the quadratic B-spline, 0.5 (t - 1.5)^2 out to
+// 1.5, around a centre parabola that peaks at 8/9 and meets the arms at t = 0.5 (both 0.5 there). An
+// even function, so the softening it serves leaves the picture where it was.
+float resampler_curve(float t) {
+  constexpr float peak = 0.8888889f;
+  if (t <= 0.5f) return peak - (peak - 0.5f) * (2.0f * t) * (2.0f * t);
+  if (t <= 1.5f) return 0.5f * (t - 1.5f) * (t - 1.5f);
+  return 0.0f;
+}
+
+}  // namespace
+
 void magic_resampler(float radius, std::vector<float>& weights) {
-  int n = static_cast<int>(std::ceil(std::ceil(1.5f * radius) * 0.5f));
+  const float r = std::min(sanitize_radius(radius), kMaxResamplerRadius);
+  int n = static_cast<int>(std::ceil(std::ceil(1.5f * r) * 0.5f));
   if (n % 2 == 0) n += 1;
-  const float r = radius;
+  // The weights are the curve's own values, not scaled by r^2, so their sum is at least the peak and
+  // never 0 however small the radius; a radius of 0 is the narrowing limit, the unit tap.
   float sum = 0.0f;
   for (int x = -n; x <= n; ++x) {
-    const float xf = static_cast<float>(x);
-    float w = 0.0f;
-    if (xf < -1.5f * r) {
-      w = 0.0f;
-    } else if (xf < -0.5f * r) {
-      w = 0.5f * (xf + 1.5f * r) * (xf + 1.5f * r);
-    } else if (xf <= 0.5f * r) {
-      const double d = double(x) - 1.3333333333333333 * double(r);
-      w = static_cast<float>(0.5 * d * d);
-    } else if (xf <= 1.5f * r) {
-      w = 0.5f * (xf - 1.5f * r) * (xf - 1.5f * r);
-    }
+    const float w = x == 0 ? resampler_curve(0.0f) : resampler_curve(static_cast<float>(std::abs(x)) / r);
     weights.push_back(w);
     sum += w;
   }

@@ -21,9 +21,11 @@ void make_gaussian_kernel(std::pair<std::vector<float>, std::vector<float>>& ker
 // deviation `sigma`.
 void make_gaussian_boxes(std::vector<float>& sizes, float sigma, size_t n);
 
-// Appends a resampling kernel for a reduction by `radius` and normalises the whole vector to sum 1.
-// Its curve is the film grain's: only the optical-resolution filter reaches it, and its values are
-// pinned by tests, so it is kept exactly as it is.
+// Appends a resampling kernel for a reduction by `radius` (2n + 1 taps, n = ceil(ceil(1.5 radius) / 2)
+// made odd) and divides every element of the vector by the sum of the taps it appended. The kernel is
+// symmetric and continuous in the distance; radius 1 weighs taps -1, 0, 1 as 0.125, 0.8888889, 0.125
+// before the division. Negative and non-finite radii act as 0 (the unit tap); radii above 65536 as
+// 65536.
 void magic_resampler(float radius, std::vector<float>& weights);
 
 // A blur radius as the kernels use it: negative, NaN and infinite radii mean no blur, so a bad

@@ -8,7 +8,7 @@
 
 #include "core/file.h"
 #include "core/log.h"
-#include "src/vlmcpp/src/network/message_pack.h"
+#include "profiles/records/message_pack.h"
 
 namespace velumbra::platform::preference {
 

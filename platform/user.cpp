@@ -1,8 +1,8 @@
 #include "platform/user.h"
 
 #include "core/string_hash.h"
-#include "src/vlmcpp/src/camera/profile_storage.h"
-#include "src/vlmcpp/src/film/profile_storage.h"
+#include "profiles/camera/profile_storage.h"
+#include "profiles/film/profile_storage.h"
 
 namespace velumbra::platform {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "src/vlmcpp/src/network/profile_info_protocol.h"
+#include "lut/profile_info_protocol.h"
 
 namespace velumbra {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/string_hash.h"
 #include "engine/state.h"
-#include "src/vlmcpp/src/network/profile_info_protocol.h"
+#include "lut/profile_info_protocol.h"
 
 namespace velumbra {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/string_hash.h"
 #include "engine/preset_resolver.h"
 #include "engine/state.h"
-#include "src/vlmcpp/src/network/profile_info_protocol.h"
+#include "lut/profile_info_protocol.h"
 
 namespace velumbra {
 namespace {

@@ -1,5 +1,5 @@
 /* "kernel_blend": result = s + (blend(s, o) - s) * opacity * mask on red, green and blue with the
- * modes of VLBR_BlendingMode; alpha is the source's. The overlay is read with the resampling
+ * modes of VLBR_BlendKernelMode; alpha is the source's. The overlay is read with the resampling
  * filter `interpolation` (0 bilinear, 1 Catmull-Rom, 2 box average) at normalised coordinates,
  * except when it has the destination's size: then it is read at the destination texel itself, so
  * a blend whose overlay is also its destination (in place) reads only its own texel and gives the

@@ -251,5 +251,50 @@ TEST(GaussianBlur, WideRadiusOnAReducedChannelStaysCloseToFullResolution) {
   EXPECT_LT(testing::max_difference(read(destination), expected.texels, 3), 0.03f);
 }
 
+TEST(OpticalResolution, SoftenedImpulseStaysInPlace) {
+  // An impulse in red, green and blue at the centre of a frame wide enough for the widest kernel
+  // (15 taps at radius 8): the softened spot keeps its mass and its centroid on every radius, the
+  // grain's fractional ones (1.45 x its radius) included.
+  constexpr int size = 33, centre = 16;
+  testing::Image image(size, size, 0.0f);
+  for (int c = 0; c < 3; ++c) image.at(centre, centre, c) = 1.0f;
+  const auto source = make_texture(size, size, 1, image.texels), destination = make_texture(size, size);
+  for (const float radius : {1.0f, 2.0f, 3.0f, 4.35f, 5.0f, 8.0f}) {
+    SCOPED_TRACE(::testing::Message() << "radius " << radius);
+    OpticalResolution(queue(), radius, plain(), VLBR_EdgeClamp, true, kernel_library()).process(source, destination);
+    const std::vector<float> out = read(destination);
+    for (int c = 0; c < 3; ++c) {
+      double mass = 0.0, x = 0.0, y = 0.0;
+      for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+          const double v = out[4 * (i + size * j) + c];
+          mass += v;
+          x += v * i;
+          y += v * j;
+        }
+      EXPECT_NEAR(mass, 1.0, 1e-5) << "channel " << c;
+      EXPECT_NEAR(x / mass, centre, 0.01) << "channel " << c;
+      EXPECT_NEAR(y / mass, centre, 0.01) << "channel " << c;
+    }
+    EXPECT_LT(out[4 * (centre + size * centre)], 1.0f) << "the impulse is softened";
+  }
+}
+
+TEST(OpticalResolution, BadRadiiLeaveEveryTexelFinite) {
+  // No number of texels filters nothing; an absurdly wide radius runs the widest kernel, whose taps
+  // all clamp onto this small frame.
+  const testing::Image image = testing::smooth_image(4, 4);
+  const auto source = make_texture(4, 4, 1, image.texels), destination = make_texture(4, 4);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (const float radius : {NAN, inf, -1.0f, std::numeric_limits<float>::denorm_min(), 1e30f}) {
+    OpticalResolution(queue(), radius, plain(), VLBR_EdgeClamp, true, kernel_library()).process(source, destination);
+    const std::vector<float> out = read(destination);
+    for (float v : out) ASSERT_TRUE(std::isfinite(v)) << "radius " << radius;
+    if (radius != 1e30f) {
+      EXPECT_EQ(out, image.texels) << "radius " << radius;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velumbra

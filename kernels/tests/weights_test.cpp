@@ -87,6 +87,72 @@ TEST(MagicResampler, RadiusOneGivesThreeTaps) {
   EXPECT_NEAR(std::accumulate(w.begin(), w.end(), 0.0f), 1.0f, 1e-6f);
 }
 
+// The weights from the centre tap outward, scaled so that the centre is 0.8888889 (the values before
+// the division by their sum).
+std::vector<float> centre_outward(const std::vector<float>& w) {
+  const size_t centre = w.size() / 2;
+  std::vector<float> half(w.begin() + static_cast<std::ptrdiff_t>(centre), w.end());
+  const float scale = 0.8888889f / half.front();
+  for (float& v : half) v *= scale;
+  return half;
+}
+
+TEST(MagicResampler, SymmetricNormalisedAndPeakedAtTheCentre) {
+  struct Case {
+    float radius;
+    size_t taps;
+    std::vector<float> outward;  // before normalisation, when pinned
+  };
+  const Case cases[] = {
+      {1.0f, 3, {0.8888889f, 0.125f}},
+      // Tap 1 sits where the centre piece meets the arm (0.5 on both), tap 3 where the arm ends.
+      {2.0f, 7, {0.8888889f, 0.5f, 0.125f, 0.0f}},
+      {3.0f, 7, {}},
+      {5.0f, 11, {}},
+      {8.0f, 15, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "radius " << c.radius);
+    std::vector<float> w;
+    magic_resampler(c.radius, w);
+    ASSERT_EQ(w.size(), c.taps);
+    EXPECT_NEAR(std::accumulate(w.begin(), w.end(), 0.0f), 1.0f, 1e-6f);
+    for (size_t i = 0; i < w.size(); ++i) EXPECT_EQ(w[i], w[w.size() - 1 - i]) << "tap " << i;
+    const std::vector<float> half = centre_outward(w);
+    for (size_t i = 1; i < half.size(); ++i) EXPECT_LT(half[i], half[i - 1]) << "tap " << i << " from the centre";
+    if (!c.outward.empty()) EXPECT_THAT(half, Pointwise(FloatNear(1e-6f), c.outward));
+  }
+}
+
+TEST(MagicResampler, WeightsChangeLittleWhereThePiecesMeet) {
+  // Radii just either side of 2 put tap 1 on the centre piece or on the arm (|x| / r = 0.5); radii
+  // either side of 2/3 put it just inside or outside the arm's end (|x| / r = 1.5).
+  for (const float radius : {2.0f, 2.0f / 3.0f}) {
+    SCOPED_TRACE(::testing::Message() << "radius " << radius);
+    std::vector<float> below, above;
+    magic_resampler(radius * (1.0f - 1e-4f), below);
+    magic_resampler(radius * (1.0f + 1e-4f), above);
+    ASSERT_EQ(below.size(), above.size());
+    EXPECT_THAT(below, Pointwise(FloatNear(1e-3f), above));
+  }
+}
+
+TEST(MagicResampler, BadRadiiGiveTheUnitTapOrTheWidestKernel) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (float r : {0.0f, -2.0f, -inf, inf, std::numeric_limits<float>::quiet_NaN(),
+                  std::numeric_limits<float>::denorm_min(), 0.1f}) {
+    std::vector<float> w;
+    magic_resampler(r, w);
+    EXPECT_THAT(w, ElementsAre(0.0f, 1.0f, 0.0f)) << r;
+  }
+  std::vector<float> widest, beyond;
+  magic_resampler(65536.0f, widest);
+  magic_resampler(1e30f, beyond);
+  EXPECT_EQ(widest.size(), 98307u);  // n = 49152, made odd
+  EXPECT_EQ(beyond, widest);
+  for (float v : beyond) ASSERT_TRUE(std::isfinite(v) && v >= 0.0f);
+}
+
 TEST(SanitizeRadius, BadRadiiMeanNoBlur) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   for (float r : {-1.0f, -inf, inf, std::numeric_limits<float>::quiet_NaN(), 0.0f}) EXPECT_EQ(sanitize_radius(r), 0.0f) << r;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "clut/clut_cube_output.h"
+#include "lut/clut_cube_output.h"
 #include "engine/look_modes.h"
 
 namespace velumbra::ofx {

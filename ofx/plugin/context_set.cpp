@@ -1,7 +1,7 @@
 #include "ofx/plugin/context_set.h"
 
-#include "ofx/plugin/interactions/film_print_context.h"
-#include "ofx/plugin/interactions/grain_context.h"
+#include "ofx/plugin/contexts/film_print_context.h"
+#include "ofx/plugin/contexts/grain_context.h"
 
 namespace velumbra::ofx {
 

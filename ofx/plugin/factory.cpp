@@ -8,8 +8,8 @@
 #include "ofx/plugin/host_rules.h"
 #include "ofx/plugin/plugin.h"
 #include "platform/user.h"
-#include "src/vlmcpp/src/camera/profile_storage.h"
-#include "src/vlmxmpcpp/lut_keys.h"
+#include "profiles/camera/profile_storage.h"
+#include "lut/container/lut_keys.h"
 
 namespace velumbra {
 
@@ -19,7 +19,7 @@ std::string get_installation_path() {
   return device::bundle_path(found ? info.dli_fname : "");
 }
 
-namespace ofx::VelumbraGrainMetal_arm64::v4 {
+namespace ofx::VelumbraGrainOpenCL_x86_64::v4 {
 
 namespace {
 
@@ -109,6 +109,6 @@ OFX::ImageEffect* Factory::createInstance(OfxImageEffectHandle handle, OFX::Cont
   return new Plugin(handle, user_);
 }
 
-}  // namespace ofx::VelumbraGrainMetal_arm64::v4
+}  // namespace ofx::VelumbraGrainOpenCL_x86_64::v4
 
 }  // namespace velumbra

@@ -28,7 +28,7 @@ inline constexpr int version_build = 614;
 // The bundle that holds the loaded plug-in library (else the standard installation folder).
 std::string get_installation_path();
 
-namespace ofx::VelumbraGrainMetal_arm64::v4 {
+namespace ofx::VelumbraGrainOpenCL_x86_64::v4 {
 
 class Factory : public OFX::PluginFactoryHelper<Factory> {
  public:
@@ -52,6 +52,6 @@ class Factory : public OFX::PluginFactoryHelper<Factory> {
   ContextSet contexts_;  // describe-only copies
 };
 
-}  // namespace ofx::VelumbraGrainMetal_arm64::v4
+}  // namespace ofx::VelumbraGrainOpenCL_x86_64::v4
 
 }  // namespace velumbra

@@ -31,8 +31,8 @@ inline constexpr Group export_options = 1u << 16;
 inline constexpr Group blur = 1u << 17;
 
 // The masks the shipped plug-in passes: the grain and film print contexts, grain on by default.
-inline constexpr Group shipped_first = 132;
-inline constexpr Group shipped_second = 128;
+inline constexpr Group shipped_first = grain | input_ca_reduction;
+inline constexpr Group shipped_second = grain;
 
 constexpr bool has(Group mask, Group bits) { return (mask & bits) != 0; }
 

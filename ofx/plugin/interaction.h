@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/processor/state_processor.h"
+#include "engine/pipeline/state_processor.h"
 #include "engine/state.h"
 #include "ofx/plugin/context_set.h"
 #include "ofx/plugin/group.h"

@@ -1,7 +1,7 @@
 #include "ofx/plugin/plugin.h"
 
 #include "gpu/texture.h"
-#include "ofx/plugin/processor.h"
+#include "ofx/plugin/render_processor.h"
 #include "platform/user.h"
 
 namespace velumbra::ofx {

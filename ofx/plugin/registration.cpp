@@ -6,7 +6,7 @@
 namespace OFX::Plugin {
 
 void getPluginIDs(PluginFactoryArray& factories) {
-  using velumbra::ofx::VelumbraGrainMetal_arm64::v4::Factory;
+  using velumbra::ofx::VelumbraGrainOpenCL_x86_64::v4::Factory;
   static Factory factory(velumbra::plugin_identifier, velumbra::product_name, velumbra::product_description,
                          velumbra::plugin::group::shipped_first, velumbra::plugin::group::shipped_second);
   factories.push_back(&factory);

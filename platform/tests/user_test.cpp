@@ -7,8 +7,8 @@
 
 #include "core/tests/temp_dir.h"
 #include "platform/user.h"
-#include "src/vlmcpp/src/camera/profile_storage.h"
-#include "src/vlmcpp/src/film/profile_storage.h"
+#include "profiles/camera/profile_storage.h"
+#include "profiles/film/profile_storage.h"
 
 namespace velumbra::platform {
 namespace {

@@ -1,0 +1,64 @@
+#include "engine/pipeline/base.h"
+
+#include "engine/grain/film_grain_kernel.h"
+#include "engine/look/gate_weave_kernel.h"
+#include "engine/look/print_kernels.h"
+#include "engine/look/vignette_kernel.h"
+
+namespace velumbra::processor {
+
+namespace {
+
+template <typename Pass>
+std::shared_ptr<Pass> build(bool condition, CommandQueue queue, const State& state, bool wait,
+                            const std::string& library_path) {
+  if (!condition) return nullptr;
+  return std::make_shared<Pass>(queue, state, nullptr, nullptr, wait, library_path);
+}
+
+}  // namespace
+
+Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const std::shared_ptr<TextureHolder>& source,
+           const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed,
+           const std::string& library_path)
+    : Filter(command_queue, source, destination, wait_until_completed, library_path) {
+  name_ = "Base Filter";
+  const bool breath_included = state.film_breath.include;
+  gate_weave_ =
+      build<GateWeaveKernel>(state.gate_weave.include, command_queue, state, wait_until_completed, library_path);
+  vignette_ = build<VignetteKernel>(state.vignette.include, command_queue, state, wait_until_completed, library_path);
+  print_ = build<FilmPrintKernel>(state.print.include, command_queue, state, wait_until_completed, library_path);
+  grain_ = build<FilmGrainKernel>(state.grain.include, command_queue, state, wait_until_completed, library_path);
+  color_head_ = build<ColorHeadKernel>(state.print.color_head.include || breath_included, command_queue, state,
+                                       wait_until_completed, library_path);
+  expand_ = build<FilmExpandKernel>(state.expand.include, command_queue, state, wait_until_completed, library_path);
+  saturation_ = build<FilmSaturationKernel>(state.print.include || breath_included, command_queue, state,
+                                            wait_until_completed, library_path);
+  // The film order: gate weave, vignette, print, grain, colour head, expand, print saturation.
+  const std::shared_ptr<Kernel> stages[] = {gate_weave_, vignette_, print_, grain_, color_head_, expand_, saturation_};
+  for (const auto& stage : stages) {
+    if (stage) add(stage, true);
+  }
+}
+
+Base::~Base() = default;
+
+void Base::update_state(const State& state) {
+  const bool breath = state.film_breath.enabled;
+  const bool print_on = state.print.enabled || breath;
+  // The gate weave keeps the state it was built with: the pipeline is built from the frame's state.
+  if (gate_weave_) set_enable(gate_weave_, state.gate_weave.enabled);
+  const auto update = [&](const auto& stage, bool enable) {
+    if (!stage) return;
+    stage->update_state(state);
+    set_enable(stage, enable);
+  };
+  update(vignette_, state.vignette.enabled);
+  update(print_, print_on);
+  update(saturation_, print_on);
+  update(grain_, state.grain.enabled);
+  update(color_head_, state.print.color_head.enabled || breath);
+  update(expand_, state.expand.enabled);
+}
+
+}  // namespace velumbra::processor

@@ -1,0 +1,226 @@
+// The frame pipeline: which stages a State builds and switches on, their order, and the emplace
+// routing of one frame from the source through the destination.
+
+#include "engine/pipeline/film.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/grain/film_grain_kernel.h"
+#include "engine/look/gate_weave_kernel.h"
+#include "engine/look/print_kernels.h"
+#include "engine/look/vignette_kernel.h"
+#include "gpu/testing/dispatch_recorder.h"
+#include "gpu/testing/gpu_test.h"
+#include "kernels/tests/image_reference.h"
+
+namespace velumbra {
+namespace {
+
+using testing::DispatchRecorder;
+using testing::kernel_library;
+using testing::make_texture;
+using testing::queue;
+using testing::read;
+
+std::shared_ptr<processor::Film> make_film(const State& state) {
+  return std::make_shared<processor::Film>(queue(), state, false, nullptr, nullptr, OverlaySettings{}, true,
+                                           kernel_library());
+}
+
+State include_nothing() {
+  State state;
+  state.gate_weave.include = false;
+  state.vignette.include = false;
+  state.print.include = false;
+  state.print.color_head.include = false;
+  state.film_breath.include = false;
+  state.grain.include = false;
+  state.expand.include = false;
+  return state;
+}
+
+// Every stage built here included and enabled, with a small grain canvas.
+State include_everything() {
+  State state;
+  state.gate_weave.include = state.gate_weave.enabled = true;
+  state.gate_weave.translate_x = 0.01f;
+  state.vignette.include = state.vignette.enabled = true;
+  state.film_breath.include = state.film_breath.enabled = true;
+  state.grain.include = state.grain.enabled = true;
+  state.grain.canvas_size = {32, 24};
+  return state;
+}
+
+std::vector<float> run(const State& state, const std::vector<float>& texels, size_t width, size_t height) {
+  const auto source = make_texture(width, height, 1, texels), destination = make_texture(width, height);
+  const auto film = make_film(state);
+  film->set_source(source);
+  film->set_destination(destination);
+  film->process(true);
+  return read(destination);
+}
+
+TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
+  const auto image = testing::smooth_image(12, 8);
+  const auto film = make_film(include_nothing());
+  EXPECT_FALSE(film->base()->get_item_at(0).has_value());
+  EXPECT_FALSE(film->post()->get_item_at(0).has_value());
+  EXPECT_EQ(run(include_nothing(), image.texels, 12, 8), image.texels);
+
+  State off = include_everything();
+  off.gate_weave.enabled = off.vignette.enabled = off.film_breath.enabled = off.grain.enabled = false;
+  off.print.enabled = off.print.color_head.enabled = off.expand.enabled = false;
+  EXPECT_TRUE(make_film(off)->base()->get_item_at(6).has_value());
+  EXPECT_EQ(run(off, image.texels, 12, 8), image.texels);
+}
+
+// On the device: the shipped stages at their neutral defaults leave the frame as it was, and the
+// whole chain with every stage on runs in place to a finite frame.
+TEST(Film, RunsOnTheDevice) {
+  const auto image = testing::smooth_image(24, 16);
+  const auto neutral = run(State(), image.texels, 24, 16);
+  for (size_t i = 0; i < neutral.size(); ++i) {
+    ASSERT_NEAR(neutral[i], image.texels[i], 1e-4f * (1 + image.texels[i])) << i;
+  }
+
+  const auto looked = run(include_everything(), image.texels, 24, 16);
+  for (float v : looked) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_NE(looked, image.texels);
+}
+
+TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
+  struct Switches {
+    bool built, enabled;
+    bool operator==(const Switches&) const = default;
+  };
+  struct Case {
+    const char* name;
+    void (*edit)(State&);
+    Switches print, saturation, color_head, grain, gate_weave;
+  };
+  const Case cases[] = {
+      {"defaults", [](State&) {}, {true, true}, {true, true}, {true, true}, {true, false}, {false, false}},
+      {"film breath alone switches the print stages",
+       [](State& s) {
+         s.print.enabled = s.print.color_head.enabled = false;
+         s.film_breath.include = s.film_breath.enabled = true;
+       },
+       {true, true}, {true, true}, {true, true}, {true, false}, {false, false}},
+      {"print and colour head off",
+       [](State& s) { s.print.enabled = s.print.color_head.enabled = false; },
+       {true, false}, {true, false}, {true, false}, {true, false}, {false, false}},
+      {"no print stage under film breath",
+       [](State& s) {
+         s.print.include = false;
+         s.film_breath.include = s.film_breath.enabled = true;
+       },
+       {false, false}, {true, true}, {true, true}, {true, false}, {false, false}},
+      {"film breath builds the colour head",
+       [](State& s) {
+         s.print.include = s.print.color_head.include = false;
+         s.film_breath.include = true;
+       },
+       {false, false}, {true, true}, {true, true}, {true, false}, {false, false}},
+      {"neither print nor film breath included",
+       [](State& s) { s.print.include = false; },
+       {false, false}, {false, false}, {true, true}, {true, false}, {false, false}},
+      {"grain and gate weave on",
+       [](State& s) {
+         s.grain.enabled = true;
+         s.gate_weave.include = s.gate_weave.enabled = true;
+       },
+       {true, true}, {true, true}, {true, true}, {true, true}, {true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state;
+    c.edit(state);
+    const auto film = make_film(state);
+    const auto& base = *film->base();
+    const auto switches = [&](const auto& stage) { return Switches{bool(stage), stage && base.is_enable(stage)}; };
+    EXPECT_EQ(switches(base.print()), c.print);
+    EXPECT_EQ(switches(base.saturation()), c.saturation);
+    EXPECT_EQ(switches(base.color_head()), c.color_head);
+    EXPECT_EQ(switches(base.grain()), c.grain);
+    EXPECT_EQ(switches(base.gate_weave()), c.gate_weave);
+  }
+}
+
+// Emplace mode: the first stage reads the source, everything after it works on the destination,
+// and the pipeline makes no intermediate texture of its own.
+TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
+  const auto source = make_texture(16, 12), destination = make_texture(16, 12);
+  const auto film = make_film(include_everything());
+  film->set_source(source);
+  film->set_destination(destination);
+  DispatchRecorder recorder;
+  film->process(true);
+
+  const std::vector<std::string> order = {"kernel_gate_weave",  "kernel_vignette",   "kernel_film_print",
+                                          "kernel_film_grain_resampler", "kernel_color_head", "kernel_film_expand",
+                                          "kernel_film_saturation"};
+  const auto names = recorder.names();
+  size_t previous = 0;
+  for (const auto& stage : order) {
+    const auto it = std::find(names.begin(), names.end(), stage);
+    ASSERT_NE(it, names.end()) << stage;
+    EXPECT_GE(size_t(it - names.begin()), previous) << stage;
+    previous = size_t(it - names.begin());
+  }
+
+  const auto& dispatches = recorder.dispatches();
+  EXPECT_EQ(dispatches.front().function, "kernel_gate_weave");
+  EXPECT_TRUE(dispatches.front().binds(0, source));
+  for (size_t i = 1; i < dispatches.size(); ++i) {
+    for (const auto& [index, argument] : dispatches[i].arguments) {
+      if (!argument.texture) continue;
+      EXPECT_NE(argument.texture, source) << dispatches[i].function << " argument " << index;
+      EXPECT_EQ(argument.texture->get_desc().label.rfind("Filter[", 0), std::string::npos) << dispatches[i].function;
+    }
+  }
+  for (const auto& d : dispatches) {
+    if (d.function == "kernel_color_head" || d.function == "kernel_film_saturation" ||
+        d.function == "kernel_film_print" || d.function == "kernel_film_grain_resampler") {
+      EXPECT_TRUE(d.binds(0, destination)) << d.function;
+      EXPECT_TRUE(d.binds(1, destination)) << d.function;
+    }
+  }
+}
+
+// update_state hands the new state to the stages that read it per frame and switches them; the
+// gate weave keeps the state the pipeline was built with.
+TEST(Film, UpdateStateReachesTheStagesThatReadIt) {
+  State built = include_everything();
+  const auto film = make_film(built);
+  State next = built;
+  next.grain.amount.value = 80;
+  next.grain.enabled = false;
+  next.vignette.opacity.value = 30;
+  next.print.exposure = 0.5f;
+  next.print.color_head.yellow.value = 12;
+  next.expand.enabled = false;
+  next.gate_weave.translate_x = 0.02f;
+  film->update_state(next);
+  const auto& base = *film->base();
+  EXPECT_EQ(base.grain()->get_state().grain.amount.value, 80);
+  EXPECT_FALSE(base.is_enable(base.grain()));
+  EXPECT_EQ(base.vignette()->state().vignette.opacity.value, 30);
+  EXPECT_EQ(base.print()->state().print.exposure, 0.5f);
+  EXPECT_EQ(base.saturation()->state().print.exposure, 0.5f);
+  EXPECT_EQ(base.color_head()->state().print.color_head.yellow.value, 12);
+  EXPECT_FALSE(base.is_enable(base.expand()));
+  EXPECT_EQ(base.gate_weave()->state().gate_weave.translate_x, 0.01f);
+}
+
+TEST(Film, FiltersCarryTheirNames) {
+  const auto film = make_film(State());
+  EXPECT_EQ(film->get_name(), "Film Filter");
+  EXPECT_EQ(film->base()->get_name(), "Base Filter");
+  EXPECT_EQ(film->post()->get_name(), "Post Filter");
+}
+
+}  // namespace
+}  // namespace velumbra

@@ -1,0 +1,27 @@
+#pragma once
+// The one way into Exiv2's XMP parser. Its toolkit's start (inside decode) and release are
+// process-wide, while the camera and film profile caches open containers under different locks:
+// every decode runs with its release under one process-wide lock.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lut/container/exiv2.h"
+
+namespace velumbra::xmp {
+
+struct Datum {
+  std::string key;  // "Xmp.<schema prefix>.<property path>"
+  std::unique_ptr<Exiv2::Value> value;
+};
+
+// The data of the packet in the parser's order, or nullopt when the parser rejects the text.
+// Exiv2's own messages go to the system log. May throw what Exiv2 throws (std::exception).
+std::optional<std::vector<Datum>> decode(const std::string& packet);
+
+// An owned copy of a value.
+std::unique_ptr<Exiv2::Value> clone(const Exiv2::Value& value);
+
+}  // namespace velumbra::xmp

@@ -1,0 +1,39 @@
+#pragma once
+// An effect context whose parameters are a table (param_table.h): describe declares each declared
+// group and its rows in table order, the constructor fetches every row's handle, and update_state
+// folds each row into its state field. A row the host lacks keeps a null handle: its field stays
+// as it came (a switch marked off_if_absent turns its stage off).
+
+#include <string_view>
+#include <vector>
+
+#include "ofx/plugin/effect_context.h"
+#include "ofx/plugin/param_table.h"
+
+namespace velumbra::ofx {
+
+class TableContext : public EffectContext {
+ public:
+  TableContext(table::Table table, plugin::Group first, plugin::Group second,
+               const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect);
+
+  void describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDescriptor& descriptor,
+                OFX::ContextEnum context) override;
+  State update_state(State state, const OFX::RenderArguments& args) override;
+
+  const table::Table& get_table() const { return table_; }
+
+ protected:
+  // The fetched handle of a row by name; null when the host lacks it or no row of that kind has
+  // that name.
+  OFX::DoubleParam* slider(std::string_view name) const;
+  OFX::BooleanParam* checkbox(std::string_view name) const;
+
+ private:
+  OFX::Param* handle(std::string_view name, table::Kind kind) const;
+
+  table::Table table_;
+  std::vector<OFX::Param*> handles_;  // one per row, in row order
+};
+
+}  // namespace velumbra::ofx
