@@ -16,7 +16,7 @@ namespace {
 
 TEST(ConcurrentDispatch, EveryThreadGetsItsOwnResultOnGridsOfEverySize) {
   constexpr int threads = 8;
-  constexpr int rounds = 20;
+  constexpr int rounds = 60;
   std::vector<std::string> failures(threads);
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {
