@@ -74,6 +74,11 @@ TEST_P(ConcurrentRenderTest, EightInstancesWithGrainRenderEveryFrameOnTheirOwnTh
     workers[i].source = gradient(24 + 5 * i, 16 + 3 * i);
   }
 
+  // The driver answers "no device" to whoever overlaps its first initialisation, and this host
+  // starts its own OpenCL side on its first OpenCL render: both start before the threads do
+  // (the start-up itself is the device list's test).
+  for (int i : {0, 1}) ASSERT_TRUE(workers[i].instance->render(workers[i].source, {0.0, mode_of(i)}));
+
   std::vector<std::thread> threads;
   for (int i = 0; i < instances; ++i) {
     threads.emplace_back([&worker = workers[i], mode = mode_of(i)] {
