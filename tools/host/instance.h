@@ -30,6 +30,17 @@ struct RenderRequest {
   bool sequential = false;  // part of a sequence opened with begin_sequence
 };
 
+// Which part of the output a render asks for, and in how many calls.
+struct RenderWindow {
+  // In pixel coordinates of the output image; all of it when absent. Pixels outside keep `fill`.
+  std::optional<OfxRectI> window;
+  // Cuts the window into this many strips of rows, rendered at once on as many threads, as a host
+  // with frame threading does. The strips share one output image.
+  int strips = 1;
+  // What every channel of the output image holds before the plug-in writes it.
+  float fill = 0.0f;
+};
+
 // What the identity action answered.
 struct Identity {
   std::string clip;
@@ -74,7 +85,10 @@ class Instance {
   Error end_sequence(double first, double last, RenderMode mode);
   // Renders one frame of `source` (the source clip's picture at every time). An identity answer copies
   // the source, as a host does.
-  Expected<Frame> render(const Frame& source, const RenderRequest& request);
+  Expected<Frame> render(const Frame& source, const RenderRequest& request, const RenderWindow& window = {});
+  // The same into `output` (resized to the output's size), so that a caller rendering many frames
+  // reuses its picture. The instance keeps its image buffers between renders of one size.
+  Error render(const Frame& source, const RenderRequest& request, Frame& output, const RenderWindow& window = {});
   // The status of the last action that failed, kOfxStatOK when none has.
   OfxStatus last_status() const { return last_status_; }
 
@@ -101,10 +115,15 @@ class Instance {
   Error failed(const char* action, OfxStatus status, size_t first_message);
   // Runs an action whose default reply does as well as OK; any other reply is the failure.
   Error act(const char* action, PropertySet* in, PropertySet* out);
+  // One render action over `window`; several may run at once.
+  OfxStatus render_call(const RenderRequest& request, const OfxRectI& window, OpenClContext* cl);
   // The parameter `name`, or the error that the plug-in has none of that name.
   Expected<Param*> find_param(const std::string& name) const;
 
   struct RenderPass;
+  // Image buffers of the last render, taken again by the next one of the same sizes: a host
+  // allocating and clearing frame-sized memory on every render would pay for it in every frame.
+  struct Buffers;
 
   Plugin& plugin_;
   std::string context_;
@@ -118,6 +137,7 @@ class Instance {
   OfxStatus last_status_ = kOfxStatOK;
   std::deque<std::string> pending_edits_;
   RenderPass* pass_ = nullptr;  // the render under way
+  std::unique_ptr<Buffers> buffers_;
   std::mutex images_mutex_;
   std::map<Image*, std::unique_ptr<Image>> images_;
 };
