@@ -8,6 +8,7 @@
 #include "ofx/plugin/tests/plugin_host.h"
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
+#include "ofxInteract.h"
 
 namespace velumbra::ofx::testing {
 namespace {
@@ -31,6 +32,8 @@ TEST_F(DescribeTest, EffectDescription) {
             (std::vector<std::string>{kOfxBitDepthFloat}));
   EXPECT_EQ(props.get_string(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderFullySafe);
   EXPECT_EQ(props.get_string(kOfxImageEffectPropOpenCLRenderSupported), "true");
+  // No vignette, so no overlay for its centre.
+  EXPECT_EQ(props.get_pointer(kOfxImageEffectPluginPropOverlayInteractV1), nullptr);
   EXPECT_EQ(plugin_->major(), 4u);
   EXPECT_EQ(plugin_->minor(), 1u);
 }
