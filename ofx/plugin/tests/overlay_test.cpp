@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,7 +50,16 @@ TEST(CentreUnderPen, ScalesAndRoundsPerAxis) {
 
 class OverlayTest : public PluginHostTest {
  protected:
-  static void SetUpTestSuite() { start(VELUMBRA_LOOK_BUNDLE); }
+  static void SetUpTestSuite() {
+    host::HostOptions options;
+    options.trace = true;  // to count the edit blocks
+    start(VELUMBRA_LOOK_BUNDLE, options);
+  }
+
+  static size_t edit_blocks() {
+    const auto calls = host_->calls();
+    return std::count_if(calls.begin(), calls.end(), [](const host::Call& c) { return c.function == "paramEditBegin"; });
+  }
 
   struct Seen {
     double x, y;
@@ -75,26 +85,27 @@ TEST_F(OverlayTest, PenAndFocusEventsMoveTheCentre) {
     const char* name;
     std::vector<Step> steps;
     int redraws;
+    size_t edit_blocks;  // one per write: none while the pen only hovers
   };
   const Story stories[] = {
       {"down then up without motion",
        {{down, {1440, 270}, true, {0.5, -0.5, true}}, {up, {1440, 270}, true, {0.5, -0.5, false}}},
-       0},
+       0, 3},
       {"a drag",
        {{down, {1440, 270}, true, {0.5, -0.5, true}},
         {motion, {480, 810}, true, {-0.5, 0.5, true}},
         {up, {480, 810}, true, {-0.5, 0.5, false}}},
-       0},
+       0, 4},
       {"motion and up without down",
        {{motion, {480, 810}, true, {0, 0, false}}, {up, {480, 810}, false, {0, 0, false}}},
-       0},
+       0, 0},
       {"focus lost mid-drag",
        {{down, {1440, 270}, true, {0.5, -0.5, true}},
         {motion, {480, 810}, true, {-0.5, 0.5, true}},
         {focus_lost, {}, true, {-0.5, 0.5, false}},
         {up, {960, 540}, false, {-0.5, 0.5, false}}},
-       1},
-      {"focus lost while idle", {{focus_lost, {}, true, {0, 0, false}}}, 0},
+       1, 4},
+      {"focus lost while idle", {{focus_lost, {}, true, {0, 0, false}}}, 0, 0},
   };
   for (const Story& story : stories) {
     SCOPED_TRACE(story.name);
@@ -102,6 +113,7 @@ TEST_F(OverlayTest, PenAndFocusEventsMoveTheCentre) {
     ASSERT_TRUE(instance);
     auto overlay = instance->overlay();
     ASSERT_TRUE(overlay) << overlay.error().message();
+    const size_t blocks_before = edit_blocks();
     for (const Step& step : story.steps) {
       Expected<bool> used = true;
       switch (step.event) {
@@ -115,16 +127,20 @@ TEST_F(OverlayTest, PenAndFocusEventsMoveTheCentre) {
       EXPECT_EQ(seen(*instance), step.after) << "step " << &step - story.steps.data();
     }
     EXPECT_EQ((*overlay)->redraw_requests(), story.redraws);
+    EXPECT_EQ(edit_blocks() - blocks_before, story.edit_blocks);
   }
 }
 
 TEST_F(OverlayTest, HiddenOrDisabledCentreIsLeftToTheHost) {
-  for (const char* property : {kOfxParamPropSecret, kOfxParamPropEnabled}) {
+  // Hidden, disabled, or moved by the host's own handle (which writes canonical pixels).
+  const std::pair<const char*, int> states[] = {
+      {kOfxParamPropSecret, 1}, {kOfxParamPropEnabled, 0}, {kOfxParamPropUseHostOverlayHandle, 1}};
+  for (const auto& [property, value] : states) {
     SCOPED_TRACE(property);
     auto instance = make_instance();
     ASSERT_TRUE(instance);
     host::Param* centre = instance->effect().params().find("vignettePosition");
-    centre->props().set(property, {property == std::string(kOfxParamPropSecret) ? 1 : 0});
+    centre->props().set(property, {value});
     auto overlay = instance->overlay();
     ASSERT_TRUE(overlay) << overlay.error().message();
     EXPECT_EQ((*overlay)->pen_down({1440, 270}), false);
