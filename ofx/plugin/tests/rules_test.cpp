@@ -61,8 +61,13 @@ TEST(ContextTable, MaskSelectsContexts) {
       {0, {}},
       {132, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::grain, {ContextKind::film_print, ContextKind::grain}},
-      {plugin::group::film_breath, {ContextKind::film_print}},  // film breath's class joins later
-      {plugin::group::halation | plugin::group::blur, {ContextKind::film_print}},
+      {plugin::group::film_breath, {ContextKind::film_print, ContextKind::film_breath}},
+      // Halation's class joins later: its bit creates nothing.
+      {plugin::group::halation | plugin::group::blur, {ContextKind::film_print, ContextKind::blur}},
+      {plugin::group::shipped_first | plugin::group::film_expand | plugin::group::vignette |
+           plugin::group::film_breath | plugin::group::gate_weave | plugin::group::blur,
+       {ContextKind::film_expand, ContextKind::film_print, ContextKind::grain, ContextKind::vignette,
+        ContextKind::film_breath, ContextKind::gate_weave, ContextKind::blur}},
   };
   for (const Case& c : cases) {
     ContextSet set(c.mask, 0, nullptr, nullptr);
@@ -118,8 +123,13 @@ TEST(IncludeMarks, FollowTheCreatedContexts) {
       {132,                 {false, true, true, false, false, true,  true,  false, true,  false, false, false, false, false, false, false, false}},
       // Bits 1 and 2 change nothing while the input context is absent.
       {0x6,                 {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
-      // Contexts whose classes join later include nothing yet.
-      {0x3F901,             {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
+      {0x10,                {false, true, true, false, true,  true,  true,  false, false, false, false, false, false, false, false, false, false}},
+      // Film breath drifts the print and colour head, so it includes them.
+      {0x2000,              {false, true, true, false, false, true,  true,  false, false, false, false, false, true,  false, false, false, false}},
+      {0x4800,              {false, true, true, false, false, true,  true,  false, false, false, false, true,  false, true,  false, false, false}},
+      {0x20000,             {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, true,  false}},
+      // Input, halation, false colour and output join later: their bits include nothing yet.
+      {0x3F901,             {false, true, true, false, false, true,  true,  false, false, false, false, true,  true,  true,  false, true,  false}},
   };
   for (const Case& c : cases) {
     State state;
