@@ -1,8 +1,10 @@
 #include "ofx/plugin/table_context.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "ofx/plugin/parameters.h"
 
@@ -11,6 +13,16 @@ namespace velumbra::ofx {
 namespace {
 
 using table::Kind;
+
+// The value of a ranged slider field; the bloom threshold names its value after what it bounds.
+template <typename Ranged>
+auto& slider_value(Ranged& field) {
+  if constexpr (requires { field.upper_value; }) {
+    return field.upper_value;
+  } else {
+    return field.value;
+  }
+}
 
 struct SliderDefault {
   double value, minimum, maximum;
@@ -27,7 +39,7 @@ SliderDefault slider_default(const table::Param& row, State& defaults) {
           return {binding(defaults), row.range->minimum, row.range->maximum};
         } else if constexpr (requires { binding(defaults).min; }) {
           const auto& value = binding(defaults);
-          return {value.value, std::min<double>(value.min, value.max), std::max<double>(value.min, value.max)};
+          return {slider_value(value), std::min<double>(value.min, value.max), std::max<double>(value.min, value.max)};
         } else {
           return {};  // not a slider
         }
@@ -44,7 +56,8 @@ void fold(table::Field<Value> field, const table::Param& row, OFX::Param* handle
   Value& target = field(state);
   if constexpr (std::is_same_v<Value, bool>) {
     if (auto* param = static_cast<OFX::BooleanParam*>(handle)) {
-      target = (row.flags & table::read_now) ? param->getValue() : param->getValueAtTime(time);
+      const bool box = (row.flags & table::read_now) ? param->getValue() : param->getValueAtTime(time);
+      target = (row.flags & table::negated) ? !box : box;
     } else if (row.flags & table::off_if_absent) {
       target = false;
     }
@@ -60,16 +73,33 @@ void fold(table::Field<Value> field, const table::Param& row, OFX::Param* handle
     if constexpr (std::is_same_v<Value, float>) {
       target = value;
     } else {
-      target.value = value;
+      slider_value(target) = value;
     }
   }
 }
 
 // An index outside the list (a host offers only the listed ones) keeps the field as it came.
-void fold(const table::Choice& choice, const table::Param&, OFX::Param* handle, double time, State& state) {
+template <typename Value>
+void fold(const table::Choice<Value>& choice, const table::Param&, OFX::Param* handle, double time, State& state) {
   if (auto* param = static_cast<OFX::ChoiceParam*>(handle)) {
     if (auto value = choice.list->at(param->getValueAtTime(time))) choice.field(state) = *value;
   }
+}
+
+void fold(table::Button, const table::Param&, OFX::Param*, double, State&) {}
+
+// The option names of a choice row.
+const std::vector<std::string>& option_names(const table::Binding& binding) {
+  return std::visit(
+      [](const auto& choice) -> const std::vector<std::string>& {
+        if constexpr (table::is_choice<std::decay_t<decltype(choice)>>) {
+          return choice.list->names;
+        } else {
+          static const std::vector<std::string> none;
+          return none;
+        }
+      },
+      binding);
 }
 
 std::string or_label(std::string_view label, const table::Labels& labels) {
@@ -84,6 +114,10 @@ TableContext::TableContext(table::Table table, plugin::Group first, plugin::Grou
   handles_.reserve(table_.params.size());
   for (const table::Param& row : table_.params) {
     const std::string name = text(row.name);
+    if (!table::is_shown(row, first)) {
+      handles_.push_back(nullptr);  // a hidden row's field keeps what it came with
+      continue;
+    }
     switch (table::kind_of(row)) {
       case Kind::slider: handles_.push_back(fetch_double(name)); break;
       case Kind::int_slider: handles_.push_back(fetch<OFX::IntParam, &OFX::ParamSet::fetchIntParam>(name)); break;
@@ -92,6 +126,9 @@ TableContext::TableContext(table::Table table, plugin::Group first, plugin::Grou
         handles_.push_back(fetch<OFX::Double2DParam, &OFX::ParamSet::fetchDouble2DParam>(name));
         break;
       case Kind::choice: handles_.push_back(fetch<OFX::ChoiceParam, &OFX::ParamSet::fetchChoiceParam>(name)); break;
+      case Kind::button:
+        handles_.push_back(fetch<OFX::PushButtonParam, &OFX::ParamSet::fetchPushButtonParam>(name));
+        break;
     }
   }
 }
@@ -100,6 +137,16 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
                                 OFX::ImageEffectDescriptor& descriptor, OFX::GroupParamDescriptor& group) const {
   const std::string name = text(row.name);
   OFX::ValueParamDescriptor* param = nullptr;
+  if (table::kind_of(row) == Kind::button) {
+    OFX::PushButtonParamDescriptor* button = descriptor.definePushButtonParam(name);
+    button->setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
+                      or_label(row.labels.long_label, row.labels));
+    button->setHint(text(row.hint));
+    button->setParent(group);
+    page.addChild(*button);
+    if ((row.flags & table::secret) || !table::is_shown(row, first_mask())) button->setIsSecret(true);
+    return;
+  }
   switch (table::kind_of(row)) {
     case Kind::checkbox: {
       const bool on = table::starts_on(row, std::get<table::Field<bool>>(row.field)(defaults), second_mask());
@@ -134,18 +181,19 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
       break;
     }
     case Kind::choice: {
-      const table::Choice& choice = std::get<table::Choice>(row.field);
       OFX::ChoiceParamDescriptor* list =
           define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
-      for (const std::string& option : choice.list->names) list->appendOption(option, option);
+      for (const std::string& option : option_names(row.field)) list->appendOption(option, option);
       // A fixed list: an index saved with a project names the same option when it is reopened.
       list->setIsPersistent(true);
       param = list;
       break;
     }
+    case Kind::button: break;  // declared above
   }
-  if (row.flags & table::secret) param->setIsSecret(true);
+  if ((row.flags & table::secret) || !table::is_shown(row, first_mask())) param->setIsSecret(true);
   if (row.flags & table::not_animated) param->setAnimates(false);
+  if (row.flags & table::no_render) param->setEvaluateOnChange(false);
 }
 
 void TableContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDescriptor& descriptor,
@@ -159,8 +207,7 @@ void TableContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
     group->setLabels(text(group_row.labels.label), or_label(group_row.labels.short_label, group_row.labels),
                      or_label(group_row.labels.long_label, group_row.labels));
     group->setHint(text(group_row.hint));
-
-    if (group_row.open) group->setOpen(true);
+    if (const std::optional<bool> open = table::opens(group_row, second_mask())) group->setOpen(*open);
 
     for (const table::Param& row : table_.params) {
       if (row.group == g) describe_row(row, defaults, page, descriptor, *group);
@@ -172,13 +219,16 @@ void TableContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
 
 State TableContext::update_state(State state, const OFX::RenderArguments& args) {
   state = EffectContext::update_state(std::move(state), args);
-  const double time = args.time;
+  fold_rows(state, args.time);
+  return state;
+}
+
+void TableContext::fold_rows(State& state, double time) const {
   for (size_t i = 0; i < table_.params.size(); ++i) {
     const table::Param& row = table_.params[i];
     OFX::Param* handle = handles_[i];
-    std::visit([&](auto binding) { fold(binding, row, handle, time, state); }, row.field);
+    std::visit([&](const auto& binding) { fold(binding, row, handle, time, state); }, row.field);
   }
-  return state;
 }
 
 OFX::Param* TableContext::handle(std::string_view name, table::Kind kind) const {
@@ -200,6 +250,10 @@ OFX::DoubleParam* TableContext::slider(std::string_view name) const {
 
 OFX::BooleanParam* TableContext::checkbox(std::string_view name) const {
   return static_cast<OFX::BooleanParam*>(handle(name, Kind::checkbox));
+}
+
+OFX::ChoiceParam* TableContext::choice(std::string_view name) const {
+  return static_cast<OFX::ChoiceParam*>(handle(name, Kind::choice));
 }
 
 }  // namespace velumbra::ofx

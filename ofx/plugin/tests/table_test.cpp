@@ -8,12 +8,17 @@
 #include <set>
 #include <string>
 
+#include "ofx/plugin/contexts/bloom_context.h"
 #include "ofx/plugin/contexts/blur_context.h"
+#include "ofx/plugin/contexts/export_context.h"
+#include "ofx/plugin/contexts/false_color_context.h"
 #include "ofx/plugin/contexts/film_breath_context.h"
 #include "ofx/plugin/contexts/film_expand_context.h"
 #include "ofx/plugin/contexts/film_print_context.h"
 #include "ofx/plugin/contexts/gate_weave_context.h"
 #include "ofx/plugin/contexts/grain_context.h"
+#include "ofx/plugin/contexts/halation_context.h"
+#include "ofx/plugin/contexts/output_context.h"
 #include "ofx/plugin/contexts/vignette_context.h"
 #include "ofx/plugin/tests/plugin_host.h"
 #include "ofxImageEffect.h"
@@ -24,7 +29,9 @@ namespace {
 const table::Table* const tables[] = {&GrainContext::table(),       &FilmPrintContext::table(),
                                       &FilmExpandContext::table(), &VignetteContext::table(),
                                       &FilmBreathContext::table(), &GateWeaveContext::table(),
-                                      &BlurContext::table()};
+                                      &BlurContext::table(),       &HalationContext::table(),
+                                      &BloomContext::table(),      &FalseColorContext::table(),
+                                      &OutputContext::table(),     &ExportContext::table()};
 
 const char* host_type(table::Kind kind) {
   switch (kind) {
@@ -33,6 +40,7 @@ const char* host_type(table::Kind kind) {
     case table::Kind::checkbox: return kOfxParamTypeBoolean;
     case table::Kind::point: return kOfxParamTypeDouble2D;
     case table::Kind::choice: return kOfxParamTypeChoice;
+    case table::Kind::button: return kOfxParamTypePushButton;
   }
   return "";
 }
@@ -56,6 +64,9 @@ TEST(ParamTable, RowsAreWellFormed) {
       if (kind == table::Kind::checkbox) {
         EXPECT_TRUE(row.hint.empty());
         EXPECT_EQ(row.increment, 0);
+      } else if (kind == table::Kind::button) {
+        EXPECT_EQ(row.increment, 0);
+        EXPECT_EQ(row.flags, 0u) << "a button holds no value";
       } else if (kind != table::Kind::slider) {
         EXPECT_EQ(row.increment, 0) << "only a double slider steps";
       } else {
@@ -67,8 +78,9 @@ TEST(ParamTable, RowsAreWellFormed) {
   }
 }
 
-// What `first` declares of the tables: every group it declares and the rows below them.
-void expect_declared_tables(const host::Effect& effect, plugin::Group first) {
+// What the masks declare of the tables: every group `first` declares and the rows below them.
+void expect_declared_tables(const host::Effect& effect, plugin::Group first,
+                            plugin::Group second = plugin::group::shipped_second) {
   std::set<std::string> rows;
   for (const table::Table* t : tables) {
     for (size_t g = 0; g < t->groups.size(); ++g) {
@@ -83,7 +95,8 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first) {
       EXPECT_EQ(declared->props().get_string(kOfxParamPropHint), group.hint);
       EXPECT_EQ(declared->props().get_int(kOfxParamPropSecret),
                 (group.shown_by != 0 && !plugin::group::has(first, group.shown_by)) ? 1 : 0);
-      if (group.open) EXPECT_EQ(declared->props().get_int(kOfxParamPropGroupOpen), 1);
+      if (const std::optional<bool> open = table::opens(group, second))
+        EXPECT_EQ(declared->props().get_int(kOfxParamPropGroupOpen), *open ? 1 : 0);
       for (const table::Param& row : t->params) {
         if (row.group != g) continue;
         SCOPED_TRACE(text(row.name));
@@ -95,8 +108,11 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first) {
         EXPECT_EQ(props.get_string(kOfxPropLabel), row.labels.label);
         EXPECT_EQ(props.get_string(kOfxParamPropHint), row.hint);
         EXPECT_EQ(props.get_string(kOfxParamPropParent), group.name);
-        EXPECT_EQ(props.get_int(kOfxParamPropSecret), (row.flags & table::secret) ? 1 : 0);
+        EXPECT_EQ(props.get_int(kOfxParamPropSecret),
+                  ((row.flags & table::secret) || !table::is_shown(row, first)) ? 1 : 0);
+        if (table::kind_of(row) == table::Kind::button) continue;  // no value to animate or keep
         EXPECT_EQ(props.get_int(kOfxParamPropAnimates), (row.flags & table::not_animated) ? 0 : 1);
+        EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), (row.flags & table::no_render) ? 0 : 1);
         // Every value the host keeps with a project, choices included: their lists are fixed.
         EXPECT_EQ(props.get_int(kOfxParamPropPersistant), 1);
         if (table::kind_of(row) == table::Kind::slider)
@@ -133,6 +149,18 @@ class BlurTableTest : public PluginHostTest {
   static void SetUpTestSuite() { start(VELUMBRA_BLUR_BUNDLE); }
 };
 
+template <const char* const* Bundle>
+class BundleTableTest : public PluginHostTest {
+ protected:
+  static void SetUpTestSuite() { start(*Bundle); }
+};
+constexpr const char* finish_bundle = VELUMBRA_FINISH_BUNDLE;
+constexpr const char* finish_on_bundle = VELUMBRA_FINISH_ON_BUNDLE;
+constexpr const char* false_color_bundle = VELUMBRA_FALSE_COLOR_BUNDLE;
+using FinishTableTest = BundleTableTest<&finish_bundle>;
+using FinishOnTableTest = BundleTableTest<&finish_on_bundle>;
+using FalseColorTableTest = BundleTableTest<&false_color_bundle>;
+
 using namespace plugin::group;
 
 TEST_F(PrintTableTest, DeclaredParametersAreTheTableRows) {
@@ -151,6 +179,26 @@ TEST_F(BlurTableTest, DeclaredParametersAreTheTableRows) {
   auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
   ASSERT_TRUE(effect) << effect.error().message();
   expect_declared_tables(**effect, blur | film_expand);
+}
+
+TEST_F(FinishTableTest, DeclaredParametersAreTheTableRows) {
+  auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
+  ASSERT_TRUE(effect) << effect.error().message();
+  expect_declared_tables(**effect, shipped_first | halation | bloom | false_color | output | export_options);
+}
+
+TEST_F(FinishOnTableTest, DeclaredParametersAreTheTableRows) {
+  auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
+  ASSERT_TRUE(effect) << effect.error().message();
+  expect_declared_tables(
+      **effect, shipped_first | halation | halation_blue_compensation | bloom | false_color | output | export_options,
+      halation | bloom | false_color);
+}
+
+TEST_F(FalseColorTableTest, DeclaredParametersAreTheTableRows) {
+  auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
+  ASSERT_TRUE(effect) << effect.error().message();
+  expect_declared_tables(**effect, false_color | output, false_color);
 }
 
 }  // namespace
