@@ -25,8 +25,10 @@ class TextureInput : public Command {
   size_t get_channels() const { return texture_->get_channels(); }
   size_t get_length() const { return texture_->get_length(); }
 
-  Error load_from_image(const std::vector<uint8_t>& buffer);
-  Error load_from_data(const float* buffer, size_t width, size_t height, size_t depth);
+  using ShapeCheck = std::function<Error(size_t width, size_t height, size_t depth)>;
+
+  Error load_from_image(const std::vector<uint8_t>& buffer, const ShapeCheck& check);
+  Error load_from_data(const float* buffer, size_t width, size_t height, size_t depth, const ShapeCheck& check);
 
  private:
   std::shared_ptr<TextureHolder> texture_;
@@ -55,7 +57,7 @@ std::optional<DepthScale> depth_scale(int depth) {
 
 }  // namespace
 
-Error TextureInput::load_from_image(const std::vector<uint8_t>& buffer) {
+Error TextureInput::load_from_image(const std::vector<uint8_t>& buffer, const ShapeCheck& check) {
   try {
     cv::Mat image = cv::imdecode(buffer, cv::IMREAD_UNCHANGED);
     if (image.empty()) return Error(CommonError::exception, "Image could not be decoded: unknown or damaged image data");
@@ -76,14 +78,16 @@ Error TextureInput::load_from_image(const std::vector<uint8_t>& buffer) {
       cv::mixChannels(&alpha, 1, &pixels, 1, std::vector<int>{0, 3}.data(), 1);
     }
     if (!pixels.isContinuous()) pixels = pixels.clone();
-    return load_from_data(pixels.ptr<float>(), size_t(pixels.cols), size_t(pixels.rows), 1);
+    return load_from_data(pixels.ptr<float>(), size_t(pixels.cols), size_t(pixels.rows), 1, check);
   } catch (const std::exception& e) {
     return Error(CommonError::exception, e.what());
   }
 }
 
-Error TextureInput::load_from_data(const float* buffer, size_t width, size_t height, size_t depth) {
+Error TextureInput::load_from_data(const float* buffer, size_t width, size_t height, size_t depth,
+                                   const ShapeCheck& check) {
   if (!buffer) return Error(CommonError::exception, error_string("Texture data is missing (null buffer)"));
+  if (Error refused = check(width, height, depth)) return refused;
   try {
     // 3D when depth >= 2, else 1D when height is 1, else 2D.
     texture_ = TextureHolder::Make(get_command_queue(), TextureDesc::rgba32float(width, height, depth), buffer);
@@ -100,11 +104,21 @@ TextureInput::TextureInput(CommandQueue command_queue) : impl_(std::make_shared<
 const std::shared_ptr<TextureHolder>& TextureInput::get_texture() { return impl_->texture(); }
 const std::shared_ptr<TextureHolder>& TextureInput::get_texture() const { return impl_->texture(); }
 
-Error TextureInput::load_from_image(const std::vector<uint8_t>& buffer) { return impl_->load_from_image(buffer); }
+Error TextureInput::check_shape(size_t, size_t, size_t) const { return Error(); }
+
+// For one call only: the implementation is shared by copies of a loader, so it keeps no pointer
+// to any of them.
+std::function<Error(size_t, size_t, size_t)> TextureInput::shape_check() const {
+  return [this](size_t width, size_t height, size_t depth) { return check_shape(width, height, depth); };
+}
+
+Error TextureInput::load_from_image(const std::vector<uint8_t>& buffer) {
+  return impl_->load_from_image(buffer, shape_check());
+}
 
 Error TextureInput::load_from_image(const uint8_t* buffer, size_t length) {
   if (!buffer && length != 0) return Error(CommonError::exception, error_string("Image data is missing (null buffer)"));
-  return impl_->load_from_image(std::vector<uint8_t>(buffer, buffer + length));
+  return impl_->load_from_image(std::vector<uint8_t>(buffer, buffer + length), shape_check());
 }
 
 Error TextureInput::load_from_data(const std::vector<float>& buffer, size_t width, size_t height, size_t depth) {
@@ -116,7 +130,7 @@ Error TextureInput::load_from_data(const std::vector<float>& buffer, size_t widt
     return Error(CommonError::out_of_range,
                  error_string("Texture data holds %zu floats, too few for %zu x %zu x %zu RGBA texels", buffer.size(),
                               width, height, depth));
-  return impl_->load_from_data(buffer.data(), width, height, depth);
+  return impl_->load_from_data(buffer.data(), width, height, depth, shape_check());
 }
 
 Error TextureInput::load_from_data(const std::vector<float>& buffer, size_t width, size_t height) {
@@ -124,7 +138,7 @@ Error TextureInput::load_from_data(const std::vector<float>& buffer, size_t widt
 }
 
 Error TextureInput::load_from_data(float* buffer, size_t width, size_t height, size_t depth) {
-  return impl_->load_from_data(buffer, width, height, depth);
+  return impl_->load_from_data(buffer, width, height, depth, shape_check());
 }
 
 Error TextureInput::load_from_data(float* buffer, size_t width, size_t height) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <vector>
@@ -54,7 +55,15 @@ class TextureInput : public TextureIO {
   virtual Error load_from_data(float* buffer, size_t width, size_t height, size_t depth);
   virtual Error load_from_data(float* buffer, size_t width, size_t height);
 
+ protected:
+  // The shapes this loader takes, asked by every load once the size is known and before
+  // anything is uploaded, so a refused shape keeps the texture of the last successful load.
+  // Every shape by default; a loader of one layout refuses the others with its own Error.
+  virtual Error check_shape(size_t width, size_t height, size_t depth) const;
+
  private:
+  std::function<Error(size_t, size_t, size_t)> shape_check() const;
+
   std::shared_ptr<impl::TextureInput> impl_;
 };
 

@@ -102,10 +102,9 @@ static inline float4 vlbr_box(VLBR_TEXTURE_RO t, float2 lo, float2 hi, int z) {
   return sum / (float)((x1 - x0) * (y1 - y0));
 }
 
-/* Trilinear over a 3D texture (3D LUTs: grid point (r, g, b) at index r + n * (g + n * b)). */
-static inline float4 vlbr_trilinear(VLBR_TEXTURE_RO t, float4 uvw) {
-  int4 s = vlbr_size(t);
-  float4 p = uvw * (float4)(s.x, s.y, s.z, 1) - 0.5f;
+/* Trilinear at texel coordinate p of a 3D texture (texel i has its centre at i), clamped at the
+ * edges. A coordinate on a texel centre gives that texel exactly (its weights are 0). */
+static inline float4 vlbr_trilinear_texel(VLBR_TEXTURE_RO t, float4 p) {
   float4 f = floor(p);
   float4 w = p - f;
   int x = (int)f.x, y = (int)f.y, z = (int)f.z;
@@ -114,4 +113,11 @@ static inline float4 vlbr_trilinear(VLBR_TEXTURE_RO t, float4 uvw) {
   float4 c01 = mix(vlbr_fetch(t, x, y, z + 1), vlbr_fetch(t, x + 1, y, z + 1), w.x);
   float4 c11 = mix(vlbr_fetch(t, x, y + 1, z + 1), vlbr_fetch(t, x + 1, y + 1, z + 1), w.x);
   return mix(mix(c00, c10, w.y), mix(c01, c11, w.y), w.z);
+}
+
+/* Trilinear over a 3D texture at normalised coordinates. Colour lookups in a LUT grid go through
+ * vlbr_lut3d (gpu/cl/lut_sampling.h), whose grid points are values, not texel centres. */
+static inline float4 vlbr_trilinear(VLBR_TEXTURE_RO t, float4 uvw) {
+  int4 s = vlbr_size(t);
+  return vlbr_trilinear_texel(t, uvw * (float4)(s.x, s.y, s.z, 1) - 0.5f);
 }

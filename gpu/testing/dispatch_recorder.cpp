@@ -110,7 +110,8 @@ void DispatchRecorder::dispatch(const Function& function, const EncodeFunction& 
   RecordingEncoder recorder;
   CommandEncoder::Size grid = encode(recorder);  // an empty function throws as on the device
   check_signature(function, recorder.arguments());
-  dispatches_.push_back({function.get_name(), &function, recorder.arguments(), grid});
+  dispatches_.push_back({function.get_name(), &function, function.get_wait_completed(), function.get_library_path(),
+                         recorder.arguments(), grid});
   if (mode_ == Mode::record_and_run) {
     run([&recorder, grid](CommandEncoder& encoder) {
       recorder.replay(encoder);

@@ -75,6 +75,8 @@ std::vector<uint8_t> bytes_of(const T& value) {
 struct Dispatch {
   std::string function;             // the name the pass gave
   const Function* object = nullptr;  // the pass object that dispatched (for identity checks only)
+  bool waits = false;                // its wait-until-completed flag at the dispatch
+  std::string library_path;          // the library its function came from
   std::map<int, Argument> arguments;
   CommandEncoder::Size grid;
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "gpu/kernel.h"
 #include "gpu/memory.h"
@@ -20,7 +22,7 @@ using testing::make_texture;
 using testing::queue;
 
 using Point = std::array<float, 4>;
-enum Mode { nearest = 0, bilinear = 1, bicubic = 2, box = 3, trilinear = 4 };
+enum Mode { nearest = 0, bilinear = 1, bicubic = 2, box = 3, trilinear = 4, lut3d = 5, lut_square = 6 };
 
 // The RGBA results of sampling `source` at each point.
 std::vector<Point> sample(const std::shared_ptr<TextureHolder>& source, Mode mode, const std::vector<Point>& points) {
@@ -99,6 +101,100 @@ TEST(Sampling, TrilinearOverAnIdentityLutGivesTheColourBack) {
   EXPECT_NEAR(result[0][2], 0.55f, 1e-5f);
   EXPECT_NEAR(result[1][0], 1.0f, 1e-5f) << "clamped";
   EXPECT_NEAR(result[1][1], 0.0f, 1e-5f) << "clamped";
+}
+
+// LUT textures whose grid point (r, g, b) of n per axis holds point(r, g, b): a 3D grid at
+// index r + n (g + n b), or a square image of level L (n = L^2) with blue picking the tile, row
+// by row, red along x and green along y inside it.
+using GridPoint = std::function<Point(int r, int g, int b)>;
+
+std::shared_ptr<TextureHolder> grid_lut(int n, const GridPoint& point) {
+  std::vector<float> texels;
+  for (int b = 0; b < n; ++b) {
+    for (int g = 0; g < n; ++g) {
+      for (int r = 0; r < n; ++r) {
+        const Point p = point(r, g, b);
+        texels.insert(texels.end(), p.begin(), p.end());
+      }
+    }
+  }
+  return make_texture(n, n, n, texels);
+}
+
+std::shared_ptr<TextureHolder> square_lut(int level, const GridPoint& point) {
+  const int n = level * level, side = n * level;
+  std::vector<float> texels(size_t(side) * side * 4);
+  for (int b = 0; b < n; ++b) {
+    for (int g = 0; g < n; ++g) {
+      for (int r = 0; r < n; ++r) {
+        const Point p = point(r, g, b);
+        const int x = (b % level) * n + r, y = (b / level) * n + g;
+        std::copy(p.begin(), p.end(), texels.begin() + (size_t(y) * side + x) * 4);
+      }
+    }
+  }
+  return make_texture(side, side, 1, texels);
+}
+
+GridPoint identity_of(int n) {
+  return [n](int r, int g, int b) { return Point{r / float(n - 1), g / float(n - 1), b / float(n - 1), 1.0f}; };
+}
+
+TEST(LutSampling, IdentityLutsGiveTheClampedColourBack) {
+  // k/97 falls between grid points of every size below; then values past both ends, NaN.
+  std::vector<float> values;
+  for (int k = 0; k <= 97; ++k) values.push_back(k / 97.0f);
+  for (float v : {-1.0f, -1e-3f, 1.0f + 1e-3f, 2.0f, 1e6f, FLT_MAX, -FLT_MAX, NAN}) values.push_back(v);
+  // Every channel sees every value, and never the same one as another channel.
+  std::vector<Point> colours;
+  for (size_t i = 0; i < values.size(); ++i)
+    colours.push_back({values[i], values[(i + 1) % values.size()], values[(i + 2) % values.size()], 0.0f});
+  auto expected = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); };
+
+  struct Case {
+    std::string name;
+    std::shared_ptr<TextureHolder> lut;
+    Mode mode;
+  };
+  std::vector<Case> cases;
+  for (int n : {2, 5, 17, 33, 65}) cases.push_back({"3D grid of " + std::to_string(n), grid_lut(n, identity_of(n)), lut3d});
+  for (int level : {2, 3, 5, 8})
+    cases.push_back({"square of level " + std::to_string(level), square_lut(level, identity_of(level * level)), lut_square});
+  for (const Case& c : cases) {
+    const std::vector<Point> result = sample(c.lut, c.mode, colours);
+    for (size_t i = 0; i < colours.size(); ++i) {
+      for (int channel = 0; channel < 3; ++channel) {
+        ASSERT_NEAR(result[i][channel], expected(colours[i][channel]), 1e-6f)
+            << c.name << ", input " << colours[i][channel] << " in channel " << channel;
+      }
+      ASSERT_EQ(result[i][3], 1.0f) << c.name << ": the LUT's alpha";
+    }
+  }
+}
+
+TEST(LutSampling, GridPointsOfARandomLutComeBackExactly) {
+  std::mt19937 engine(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  // 36 points: i / 35 in float, scaled back by 35, misses i for some i.
+  for (int level : {3, 6}) {
+    const int n = level * level;
+    std::vector<Point> table(size_t(n) * n * n);
+    for (Point& p : table) p = {unit(engine), unit(engine), unit(engine), unit(engine)};
+    const GridPoint point = [&](int r, int g, int b) { return table[r + size_t(n) * (g + size_t(n) * b)]; };
+    std::vector<Point> colours;
+    for (int b = 0; b < n; ++b) {
+      for (int g = 0; g < n; ++g) {
+        for (int r = 0; r < n; ++r) colours.push_back({r / float(n - 1), g / float(n - 1), b / float(n - 1), 0.0f});
+      }
+    }
+    const std::pair<Mode, std::shared_ptr<TextureHolder>> luts[] = {{lut3d, grid_lut(n, point)},
+                                                                   {lut_square, square_lut(level, point)}};
+    for (const auto& [mode, lut] : luts) {
+      const std::vector<Point> result = sample(lut, mode, colours);
+      for (size_t i = 0; i < table.size(); ++i)
+        ASSERT_EQ(result[i], table[i]) << (mode == lut3d ? "3D grid" : "square") << " of " << n << ", point " << i;
+    }
+  }
 }
 
 TEST(ArgumentLayout, DeviceReadsWhatTheEncoderWrites) {

@@ -1,7 +1,8 @@
-#include "gpu/cl/sampling.h"
+#include "gpu/cl/lut_sampling.h"
 
 /* Samples `source` at points[i] into texel i of the destination row. Modes: 0 nearest (xyz),
- * 1 bilinear (xy, slice z), 2 bicubic (xy, slice z), 3 box (lo = xy, hi = zw), 4 trilinear (xyz). */
+ * 1 bilinear (xy, slice z), 2 bicubic (xy, slice z), 3 box (lo = xy, hi = zw), 4 trilinear (xyz),
+ * 5 3D LUT lookup (colour), 6 square LUT image lookup (colour). */
 __kernel void kernel_test_sample(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, __global const float4* points,
                                  int mode) {
   int i = get_global_id(0);
@@ -13,7 +14,9 @@ __kernel void kernel_test_sample(VLBR_TEXTURE_RO source, VLBR_TEXTURE destinatio
     case 1: value = vlbr_bilinear(source, p.xy, (int)p.z); break;
     case 2: value = vlbr_bicubic(source, p.xy, (int)p.z); break;
     case 3: value = vlbr_box(source, p.xy, p.zw, 0); break;
-    default: value = vlbr_trilinear(source, p); break;
+    case 4: value = vlbr_trilinear(source, p); break;
+    case 5: value = vlbr_lut3d(source, p); break;
+    default: value = vlbr_lut_square(source, p); break;
   }
   vlbr_store(destination, i, 0, 0, value);
 }

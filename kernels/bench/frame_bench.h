@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the blur benchmarks: the queue, a 1920 x 1080 frame, and the two plain copies of that
-// frame (the copy pass and a memcpy of the same bytes) that every blur is measured beside in the
-// same run.
+// Shared by the GPU benchmarks of the kernels and the layers above: the queue, a 1920 x 1080
+// frame, and the two plain copies of that frame (the copy pass and a memcpy of the same bytes)
+// that every blur is measured beside in the same run; a memcpy of any size for other passes.
 
 #include <benchmark/benchmark.h>
 
@@ -50,14 +50,17 @@ inline void FrameCopyPass(benchmark::State& state) {
   run_frames(state, pass);
 }
 
-inline void FrameMemoryCopy(benchmark::State& state) {
-  std::vector<char> source(frame_bytes(), 1), destination(frame_bytes());
+// A plain memcpy of `bytes` per iteration: the floor a pass of that many bytes is measured beside.
+inline void copy_bytes(benchmark::State& state, size_t bytes) {
+  std::vector<char> source(bytes, 1), destination(bytes);
   for (auto _ : state) {
     std::memcpy(destination.data(), source.data(), source.size());
     benchmark::DoNotOptimize(destination.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * frame_bytes());
+  state.SetBytesProcessed(state.iterations() * bytes);
 }
+
+inline void FrameMemoryCopy(benchmark::State& state) { copy_bytes(state, frame_bytes()); }
 
 }  // namespace velumbra::bench

@@ -210,7 +210,9 @@ TEST_F(LookDescribeTest, AReopenedProjectKeepsItsValues) {
   auto saved = make_instance();
   ASSERT_TRUE(saved);
   set(*saved, {{"colorMode", "Luma"}, {"blackPoint", "12"}, {"vignettePosition", "0.5,-0.25"},
-               {"gateWeavePeriod", "9"}});
+               {"gateWeavePeriod", "9"}, {"whitePoint", "90"}});
+  // A value the host does not keep with the project comes back as its default.
+  saved->effect().params().find("whitePoint")->props().set(kOfxParamPropPersistant, {0});
   auto reopened = plugin_->reopen_instance(*saved);
   ASSERT_TRUE(reopened) << reopened.error().message();
   EXPECT_EQ(value_of(**reopened, "colorMode"), 1);
