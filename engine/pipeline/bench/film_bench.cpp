@@ -37,6 +37,10 @@ State shipped_state() {
   State state;
   state.grain.enabled = true;
   state.expand.include = false;
+  // The shipped mask builds no input, halation or bloom stage.
+  state.input.include = false;
+  state.halation.include = false;
+  state.bloom.include = false;
   return state;
 }
 
