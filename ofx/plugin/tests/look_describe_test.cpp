@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,15 @@ namespace {
 template <const char* const* Bundle>
 class BundleTest : public PluginHostTest {
  protected:
-  static void SetUpTestSuite() { start(*Bundle); }
+  static void SetUpTestSuite() {
+    host::HostOptions options;
+    options.trace = true;  // to count the plug-in's own writes
+    start(*Bundle, options);
+  }
+  static size_t plugin_writes() {
+    const auto calls = host_->calls();
+    return std::count_if(calls.begin(), calls.end(), [](const host::Call& c) { return c.function == "paramSetValue"; });
+  }
 
   const host::Effect& described() {
     auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
@@ -160,21 +169,24 @@ TEST_F(BlurDescribeTest, GangedRadiiFollowTheEditedOne) {
     const char* name;
     const char* value;
     std::vector<double> radii;
+    size_t writes;  // the followers alone: their own change reports move nothing further
   };
   const Step steps[] = {
-      {"blurGRadius", "10", {10, 10, 10}},  // ganged from the start
-      {"blurBRadius", "2.5", {2.5, 2.5, 2.5}},
-      {"blurGang", "false", {2.5, 2.5, 2.5}},
-      {"blurRRadius", "4", {4, 2.5, 2.5}},  // independent
-      {"blurGRadius", "7", {4, 7, 2.5}},
-      {"blurBRadius", "9", {4, 7, 9}},
-      {"blurGang", "true", {4, 7, 9}},  // switching the gang on aligns nothing
-      {"blurRRadius", "6", {6, 6, 6}},
+      {"blurGRadius", "10", {10, 10, 10}, 2},  // ganged from the start
+      {"blurBRadius", "2.5", {2.5, 2.5, 2.5}, 2},
+      {"blurGang", "false", {2.5, 2.5, 2.5}, 0},
+      {"blurRRadius", "4", {4, 2.5, 2.5}, 0},  // independent
+      {"blurGRadius", "7", {4, 7, 2.5}, 0},
+      {"blurBRadius", "9", {4, 7, 9}, 0},
+      {"blurGang", "true", {4, 7, 9}, 0},  // switching the gang on aligns nothing
+      {"blurRRadius", "6", {6, 6, 6}, 2},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.name) + "=" + step.value);
+    const size_t before = plugin_writes();
     set(*instance, {{step.name, step.value}});
     EXPECT_EQ(radii(), step.radii);
+    EXPECT_EQ(plugin_writes() - before, step.writes);
   }
 }
 
@@ -210,7 +222,9 @@ TEST_F(LookDescribeTest, AReopenedProjectKeepsItsValues) {
   auto saved = make_instance();
   ASSERT_TRUE(saved);
   set(*saved, {{"colorMode", "Luma"}, {"blackPoint", "12"}, {"vignettePosition", "0.5,-0.25"},
-               {"gateWeavePeriod", "9"}});
+               {"gateWeavePeriod", "9"}, {"whitePoint", "90"}});
+  // A value the host does not keep with the project comes back as its default.
+  saved->effect().params().find("whitePoint")->props().set(kOfxParamPropPersistant, {0});
   auto reopened = plugin_->reopen_instance(*saved);
   ASSERT_TRUE(reopened) << reopened.error().message();
   EXPECT_EQ(value_of(**reopened, "colorMode"), 1);
