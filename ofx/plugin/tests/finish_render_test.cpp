@@ -1,6 +1,7 @@
-// The halation, bloom and export contexts reaching the frame through the project's host, grain
-// off: a bright spot on a dark frame glows while a light stage is on and is copied while it is
-// off, each control moves the picture only while its stage is on, and the export options never
+// The halation, bloom, output, false colour and export contexts reaching the frame through the
+// project's host, grain off: a bright spot on a dark frame glows while a light stage is on and is
+// copied while it is off, each control moves the picture only while its stage is on, Total Impact
+// mixes the look back over the source, false colours paint the zones, and the export options never
 // touch a frame.
 
 #include <gtest/gtest.h>
@@ -153,6 +154,34 @@ TEST_F(FinishRenderTest, ExportOptionsChangeNoFrame) {
                                    {"exportDisableInputTransform", "true"}},
                                   source, mode);
     EXPECT_EQ(exported.pixels, plain.pixels);
+  }
+}
+
+TEST_F(FinishRenderTest, TotalImpactMixesTheLookOverTheSource) {
+  const Frame source = spot();
+  const Frame full = render({{"halationEnabled", "true"}, {"bloomCorrectionEnabled", "true"}}, source);
+  const Frame half =
+      render({{"halationEnabled", "true"}, {"bloomCorrectionEnabled", "true"}, {"outputImpact", "50"}}, source);
+  const Frame none =
+      render({{"halationEnabled", "true"}, {"bloomCorrectionEnabled", "true"}, {"outputImpact", "0"}}, source);
+  EXPECT_EQ(none.pixels, source.pixels);
+  ASSERT_GT(beside(full, 0), beside(source, 0) + 1e-3);
+  EXPECT_NEAR(beside(half, 0), (beside(full, 0) + beside(source, 0)) / 2, 1e-4);
+}
+
+TEST_F(FinishRenderTest, FalseColourShowsOnlyTheZoneColours) {
+  const Frame source = flat(width, height, 0.5f);
+  EXPECT_EQ(render({{"falseColorEnabled", "false"}}, source).pixels, source.pixels);
+  for (RenderMode mode : {RenderMode::cpu, RenderMode::opencl}) {
+    SCOPED_TRACE(mode == RenderMode::cpu ? "cpu" : "opencl");
+    const Frame zones = render({{"falseColorEnabled", "true"}}, source, mode);
+    // Mid grey reads 50 IRE, the eighth zone; the legend keeps to the left edge.
+    for (int y = 0; y < height; ++y)
+      for (int x = width / 2; x < width; ++x) {
+        const float* p = zones.at(x, y);
+        ASSERT_EQ((std::vector<float>{p[0], p[1], p[2], p[3]}), (std::vector<float>{0.59f, 0.64f, 0.59f, 1.0f}))
+            << x << ", " << y;
+      }
   }
 }
 
