@@ -5,8 +5,22 @@
 #include <string>
 
 #include "ofx/plugin/tests/plugin_host.h"
+#include "ofxImageEffect.h"
 
 namespace velumbra::ofx::testing {
+
+// A suite over one test bundle, loaded once for the suite's process.
+template <const char* const* Bundle>
+class BundleHostTest : public PluginHostTest {
+ protected:
+  static void SetUpTestSuite() { start(*Bundle); }
+
+  const host::Effect& described() {
+    auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
+    EXPECT_TRUE(effect) << effect.error().message();
+    return **effect;
+  }
+};
 
 inline double value_of(const host::Instance& instance, const std::string& name, size_t component = 0) {
   auto value = instance.param_value(name);

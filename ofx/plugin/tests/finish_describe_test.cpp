@@ -14,15 +14,8 @@ namespace velumbra::ofx::testing {
 namespace {
 
 template <const char* const* Bundle>
-class BundleTest : public PluginHostTest {
+class BundleTest : public BundleHostTest<Bundle> {
  protected:
-  static void SetUpTestSuite() { start(*Bundle); }
-
-  const host::Effect& described() {
-    auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
-    EXPECT_TRUE(effect) << effect.error().message();
-    return **effect;
-  }
   static std::vector<std::string> names_of(const host::Effect& effect, const char* type) {
     std::vector<std::string> names;
     for (const auto& param : effect.params().params())

@@ -18,9 +18,11 @@ namespace {
 using Edits = std::vector<std::pair<std::string, std::string>>;
 
 template <const char* const* Bundle>
-class BundleRenderTest : public PluginHostTest {
+class BundleRenderTest : public BundleHostTest<Bundle> {
  protected:
-  static void SetUpTestSuite() { start(*Bundle); }
+  using BundleHostTest<Bundle>::make_instance;
+  using BundleHostTest<Bundle>::set;
+  using BundleHostTest<Bundle>::messages;
 
   // An instance with grain off and the edits made.
   std::unique_ptr<host::Instance> finish(const Edits& edits) {

@@ -20,7 +20,7 @@
 #include "ofx/plugin/contexts/halation_context.h"
 #include "ofx/plugin/contexts/output_context.h"
 #include "ofx/plugin/contexts/vignette_context.h"
-#include "ofx/plugin/tests/plugin_host.h"
+#include "ofx/plugin/tests/context_host.h"
 #include "ofxImageEffect.h"
 
 namespace velumbra::ofx::testing {
@@ -149,17 +149,12 @@ class BlurTableTest : public PluginHostTest {
   static void SetUpTestSuite() { start(VELUMBRA_BLUR_BUNDLE); }
 };
 
-template <const char* const* Bundle>
-class BundleTableTest : public PluginHostTest {
- protected:
-  static void SetUpTestSuite() { start(*Bundle); }
-};
 constexpr const char* finish_bundle = VELUMBRA_FINISH_BUNDLE;
 constexpr const char* finish_on_bundle = VELUMBRA_FINISH_ON_BUNDLE;
 constexpr const char* false_color_bundle = VELUMBRA_FALSE_COLOR_BUNDLE;
-using FinishTableTest = BundleTableTest<&finish_bundle>;
-using FinishOnTableTest = BundleTableTest<&finish_on_bundle>;
-using FalseColorTableTest = BundleTableTest<&false_color_bundle>;
+using FinishTableTest = BundleHostTest<&finish_bundle>;
+using FinishOnTableTest = BundleHostTest<&finish_on_bundle>;
+using FalseColorTableTest = BundleHostTest<&false_color_bundle>;
 
 using namespace plugin::group;
 
@@ -182,23 +177,18 @@ TEST_F(BlurTableTest, DeclaredParametersAreTheTableRows) {
 }
 
 TEST_F(FinishTableTest, DeclaredParametersAreTheTableRows) {
-  auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
-  ASSERT_TRUE(effect) << effect.error().message();
-  expect_declared_tables(**effect, shipped_first | halation | bloom | false_color | output | export_options);
+  expect_declared_tables(described(), shipped_first | halation | bloom | false_color | output | export_options);
 }
 
 TEST_F(FinishOnTableTest, DeclaredParametersAreTheTableRows) {
-  auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
-  ASSERT_TRUE(effect) << effect.error().message();
-  expect_declared_tables(
-      **effect, shipped_first | halation | halation_blue_compensation | bloom | false_color | output | export_options,
-      halation | bloom | false_color);
+  expect_declared_tables(described(),
+                         shipped_first | halation | halation_blue_compensation | bloom | false_color | output |
+                             export_options,
+                         halation | bloom | false_color);
 }
 
 TEST_F(FalseColorTableTest, DeclaredParametersAreTheTableRows) {
-  auto effect = plugin_->describe_in_context(kOfxImageEffectContextFilter);
-  ASSERT_TRUE(effect) << effect.error().message();
-  expect_declared_tables(**effect, false_color | output, false_color);
+  expect_declared_tables(described(), false_color | output, false_color);
 }
 
 }  // namespace
