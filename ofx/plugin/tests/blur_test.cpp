@@ -30,7 +30,7 @@ class BlurRenderTest : public PluginHostTest {
 
 TEST_F(BlurRenderTest, OffIsACopyAndALargerRadiusSmoothsMore) {
   const Frame board = checkerboard(48, 32, 4);
-  for (RenderMode mode : {RenderMode::cpu, RenderMode::opencl}) {
+  for (RenderMode mode : render_modes()) {
     SCOPED_TRACE(mode == RenderMode::cpu ? "cpu" : "opencl");
     EXPECT_EQ(render({{"blurEnabled", "false"}, {"blurRRadius", "8"}}, board, mode).pixels, board.pixels);
     double previous = channel_stats(board, 0).variance;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ofx/plugin/tests/plugin_host.h"
 #include "ofxImageEffect.h"
@@ -21,6 +22,12 @@ class BundleHostTest : public PluginHostTest {
     return **effect;
   }
 };
+
+// CPU images always; OpenCL buffers where the host renders with OpenCL.
+inline std::vector<RenderMode> render_modes() {
+  if (host_renders_opencl()) return {RenderMode::cpu, RenderMode::opencl};
+  return {RenderMode::cpu};
+}
 
 inline double value_of(const host::Instance& instance, const std::string& name, size_t component = 0) {
   auto value = instance.param_value(name);

@@ -77,7 +77,7 @@ double beside(const Frame& frame, int channel) {
 
 TEST_F(FinishRenderTest, EachLightStageOffIsACopyAndOnGlows) {
   const Frame source = spot();
-  for (RenderMode mode : {RenderMode::cpu, RenderMode::opencl}) {
+  for (RenderMode mode : render_modes()) {
     for (const char* enable : {"halationEnabled", "bloomCorrectionEnabled"}) {
       SCOPED_TRACE(std::string(enable) + (mode == RenderMode::cpu ? " cpu" : " opencl"));
       EXPECT_EQ(render({{enable, "false"}}, source, mode).pixels, source.pixels);
@@ -148,7 +148,7 @@ TEST_F(FinishOnRenderTest, BlueCompTakesBlueAwayUnderTheHalo) {
 
 TEST_F(FinishRenderTest, ExportOptionsChangeNoFrame) {
   const Frame source = spot();
-  for (RenderMode mode : {RenderMode::cpu, RenderMode::opencl}) {
+  for (RenderMode mode : render_modes()) {
     SCOPED_TRACE(mode == RenderMode::cpu ? "cpu" : "opencl");
     const Frame plain = render({{"halationEnabled", "true"}}, source, mode);
     const Frame exported = render({{"halationEnabled", "true"},
@@ -174,7 +174,7 @@ TEST_F(FinishRenderTest, TotalImpactMixesTheLookOverTheSource) {
 TEST_F(FinishRenderTest, FalseColourShowsOnlyTheZoneColours) {
   const Frame source = flat(width, height, 0.5f);
   EXPECT_EQ(render({{"falseColorEnabled", "false"}}, source).pixels, source.pixels);
-  for (RenderMode mode : {RenderMode::cpu, RenderMode::opencl}) {
+  for (RenderMode mode : render_modes()) {
     SCOPED_TRACE(mode == RenderMode::cpu ? "cpu" : "opencl");
     const Frame zones = render({{"falseColorEnabled", "true"}}, source, mode);
     // Mid grey reads 50 IRE, the eighth zone; the legend keeps to the left edge.

@@ -44,7 +44,7 @@ TEST_F(LookRenderTest, EachEnableOffIsACopy) {
       {"gateWeaveEnabled", {{"gateWeaveOffset_x", "100"}, {"gateWeaveOffset_y", "100"}}},
   };
   const Frame source = gradient(32, 24);
-  for (RenderMode mode : {RenderMode::cpu, RenderMode::opencl}) {
+  for (RenderMode mode : render_modes()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.enable) + (mode == RenderMode::cpu ? " cpu" : " opencl"));
       auto instance = look(c.edits);

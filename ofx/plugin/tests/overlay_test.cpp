@@ -140,6 +140,7 @@ TEST_F(OverlayTest, HiddenOrDisabledCentreIsLeftToTheHost) {
     auto instance = make_instance();
     ASSERT_TRUE(instance);
     host::Param* centre = instance->effect().params().find("vignettePosition");
+    if (!centre->props().has(property)) continue;  // a host of the plain standard has no handle of its own
     centre->props().set(property, {value});
     auto overlay = instance->overlay();
     ASSERT_TRUE(overlay) << overlay.error().message();
