@@ -4,7 +4,7 @@
 
 #include "core/log.h"
 #include "gpu/device.h"
-#include "ofx/plugin/defaults.h"
+#include "engine/defaults.h"
 #include "ofx/plugin/host_rules.h"
 #include "ofx/plugin/plugin.h"
 #include "platform/user.h"
