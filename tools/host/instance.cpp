@@ -478,6 +478,7 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
   }
   if (status != kOfxStatOK) return std::unexpected(failed(kOfxImageEffectActionRender, status, first));
 
+  std::vector<unsigned char>().swap(pass.source_memory);  // done with; the result takes its place
   Frame result(out_width, out_height);
   if (request.mode == RenderMode::opencl) {
     if (Error error = cl->read(pass.output_buffer, result.pixels.data(), result.bytes())) return std::unexpected(error);
