@@ -8,7 +8,13 @@
 # built first. Only the two OpenFX entry points are exported. The bundle folder is the target property
 # VELUMBRA_OFX_BUNDLE_DIR; `install` puts the bundle into <prefix>/OFX/Plugins/, except a NO_INSTALL one
 # (a bundle built for tests, which a host must never find beside the product).
+#
+# The binary needs of the host machine only the C library and the OpenCL ICD loader: the C++ runtime
+# and libgcc are linked in (hidden behind the export list), and any other library it needs is copied
+# beside it, found through its run path $ORIGIN (see VelumbraBundleLibraries.cmake).
 include_guard(GLOBAL)
+set(VELUMBRA_BUNDLE_LIBRARIES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VelumbraBundleLibraries.cmake
+    CACHE INTERNAL "Ships and checks the libraries an OpenFX binary needs")
 
 function(velumbra_ofx_bundle target)
   cmake_parse_arguments(B "NO_INSTALL" "NAME" "SOURCES;LIBS;RESOURCES;RESOURCE_DEPENDS" ${ARGN})
@@ -28,9 +34,16 @@ function(velumbra_ofx_bundle target)
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    VELUMBRA_OFX_BUNDLE_DIR ${bundle})
+    VELUMBRA_OFX_BUNDLE_DIR ${bundle}
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN")
   # A symbol left unresolved would only show when a host loads the bundle; fail at link time instead.
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # A host may bring an older C++ runtime of its own, so the binary carries its own; and it needs
+  # only the libraries it uses.
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -static-libstdc++ -static-libgcc -Wl,--as-needed)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DMODE=ship -DBINARY=$<TARGET_FILE:${target}> -P ${VELUMBRA_BUNDLE_LIBRARIES_SCRIPT}
+    VERBATIM)
 
   if(B_RESOURCES)
     set(copied)
@@ -54,6 +67,10 @@ function(velumbra_ofx_bundle target)
     endif()
   endif()
   if(NOT B_NO_INSTALL)
-    install(TARGETS ${target} LIBRARY DESTINATION OFX/Plugins/${B_NAME}.ofx.bundle/Contents/Linux-x86-64)
+    set(binary_dir OFX/Plugins/${B_NAME}.ofx.bundle/Contents/Linux-x86-64)
+    install(TARGETS ${target} LIBRARY DESTINATION ${binary_dir})
+    install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" -DMODE=ship
+      \"-DBINARY=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary_dir}/${B_NAME}.ofx\"
+      -P \"${VELUMBRA_BUNDLE_LIBRARIES_SCRIPT}\" COMMAND_ERROR_IS_FATAL ANY)")
   endif()
 endfunction()

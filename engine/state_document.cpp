@@ -1,43 +1,45 @@
-// The state preset document: the whole State as cereal JSON, root object "state". The external LUT
+// The state preset document: the whole State as JSON, root object "state". The external LUT
 // generator reads it, so member order, keys and class versions below are its format.
 
-#include <cereal/archives/json.hpp>
-#include <cereal/cereal.hpp>
-#include <cereal/types/common.hpp>
-#include <cereal/types/string.hpp>
 #include <exception>
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
+#include <set>
 #include <string>
-#include <string_view>
+#include <typeindex>
 
+#include "engine/preset_archive.h"
+#include "engine/preset_json.h"
 #include "engine/preset_resolver.h"
 #include "engine/state.h"
 
+namespace velumbra::preset_archive {
+
 // Records whose first object in a document carries "cereal_class_version" 1; the records whose
 // serialize takes a version and are not listed carry 0.
-CEREAL_CLASS_VERSION(velumbra::State, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Input, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Camera, 1)
-CEREAL_CLASS_VERSION(velumbra::State::FilmProfile, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Expand, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Print, 1)
-CEREAL_CLASS_VERSION(velumbra::State::ColorHead, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Grain, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Bloom, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Halation, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Vignette, 1)
-CEREAL_CLASS_VERSION(velumbra::State::FilmBreath, 1)
-CEREAL_CLASS_VERSION(velumbra::State::GateWeave, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Output, 1)
-CEREAL_CLASS_VERSION(velumbra::State::FalseColors, 1)
-CEREAL_CLASS_VERSION(velumbra::State::Export, 1)
+template <> constexpr std::uint32_t class_version<State> = 1;
+template <> constexpr std::uint32_t class_version<State::Input> = 1;
+template <> constexpr std::uint32_t class_version<State::Camera> = 1;
+template <> constexpr std::uint32_t class_version<State::FilmProfile> = 1;
+template <> constexpr std::uint32_t class_version<State::Expand> = 1;
+template <> constexpr std::uint32_t class_version<State::Print> = 1;
+template <> constexpr std::uint32_t class_version<State::ColorHead> = 1;
+template <> constexpr std::uint32_t class_version<State::Grain> = 1;
+template <> constexpr std::uint32_t class_version<State::Bloom> = 1;
+template <> constexpr std::uint32_t class_version<State::Halation> = 1;
+template <> constexpr std::uint32_t class_version<State::Vignette> = 1;
+template <> constexpr std::uint32_t class_version<State::FilmBreath> = 1;
+template <> constexpr std::uint32_t class_version<State::GateWeave> = 1;
+template <> constexpr std::uint32_t class_version<State::Output> = 1;
+template <> constexpr std::uint32_t class_version<State::FalseColors> = 1;
+template <> constexpr std::uint32_t class_version<State::Export> = 1;
+
+}  // namespace velumbra::preset_archive
 
 namespace velumbra {
 
-using cereal::make_nvp;
+using preset_archive::make_nvp;
 
 // Unversioned records.
 
@@ -304,33 +306,6 @@ void serialize(Archive& ar, State& state, const std::uint32_t) {
 
 namespace {
 
-// The JSON parser descends recursively, so a text nested deep enough runs the host's stack out.
-// A preset nests six levels; anything past this limit is refused before parsing.
-constexpr int kMaxNesting = 64;
-
-bool nests_deeper_than(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 Error exception_error(const std::exception& exception) {
   return Error(CommonError::exception, exception.what());
 }
@@ -354,12 +329,10 @@ Error State::store(std::ostream& os, const PresetResolver& resolver) const {
 
     // The document is made whole before any of it reaches `os`, so a failure never leaves the
     // generator a truncated preset.
-    std::ostringstream text;
-    {
-      cereal::JSONOutputArchive archive(text);
-      archive(make_nvp("state", copy));
-    }
-    os << text.view();
+    preset_json::Json document;
+    std::set<std::type_index> versioned;
+    preset_archive::Writer(document, versioned)(make_nvp("state", copy));
+    os << preset_json::write(document);
     os.flush();
     if (!os) return Error(CommonError::exception, "The preset document could not be written");
     return {};
@@ -370,15 +343,13 @@ Error State::store(std::ostream& os, const PresetResolver& resolver) const {
 
 Error State::restore(std::istream& is, const PresetResolver& resolver) {
   try {
-    std::string text(std::istreambuf_iterator<char>(is), {});
-    if (nests_deeper_than(text, kMaxNesting))
-      return Error(CommonError::exception,
-                   message_string("The preset document nests deeper than %d levels", kMaxNesting));
-    {
-      std::istringstream document(std::move(text));
-      cereal::JSONInputArchive archive(document);
-      archive(*this);  // the root's first member, whatever its key
-    }
+    const std::string text(std::istreambuf_iterator<char>(is), {});
+    auto document = preset_json::parse(text);
+    if (!document) return document.error();
+    if (!document->is_object() || document->empty())
+      return Error(CommonError::exception, "JSON Parsing failed - the document is not an object with a member");
+    std::set<std::type_index> versioned;
+    preset_archive::Reader(*document, versioned)(*this);  // the root's first member, whatever its key
 
     film.profile.set_cache_dir(resolver.get_film_cache_dir());
     if (Error error = resolver.set_film_profile(film.profile.get_id(), film.profile)) return error;

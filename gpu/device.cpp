@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "gpu/opencl/device_cache.h"
+#include "gpu/opencl/function.h"
+#include "gpu/opencl/texture_pool.h"
+#include "gpu/texture.h"
 
 #ifndef VELUMBRA_BUNDLE_NAME
 #error "VELUMBRA_BUNDLE_NAME must name the plug-in bundle"
@@ -88,6 +91,18 @@ std::string get_lib_path() {
     return bundle_path(found ? info.dli_fname : "") + "/Contents/Resources/" + VELUMBRA_KERNEL_LIBRARY_NAME;
   }();
   return path;
+}
+
+void purge_caches() {
+  // Pipelines and the ones textures go first: the buffers they release return to the pool.
+  opencl::Function::clear_caches();
+  texture::clear_ones();
+  opencl::TexturePool::process().clear();
+}
+
+void release_caches() {
+  purge_caches();
+  opencl::DeviceCache::instance().release_idle();
 }
 
 }  // namespace device

@@ -79,6 +79,13 @@ std::string get_lib_path();
 // ".../<name>.ofx.bundle", whatever the bundle is called), else the default installation path.
 std::string bundle_path(const std::string& loaded_file);
 
+// Drops what the GPU layer keeps only to be faster and can make again: released texture buffers,
+// built programs and pipelines, the textures of ones. Safe while frames render.
+void purge_caches();
+// purge_caches, then releases the queues and contexts of every device with no queue lent out, so
+// that nothing of the device stays held once a host unloads the plug-in.
+void release_caches();
+
 }  // namespace device
 
 }  // namespace velumbra

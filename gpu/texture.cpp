@@ -49,17 +49,35 @@ std::shared_ptr<TextureHolder> TextureDesc::make(CommandQueue command_queue, con
 
 namespace texture {
 
-std::shared_ptr<TextureHolder> ones(CommandQueue command_queue) {
+namespace {
+
+struct OnesCache {
   struct Entry {
     opencl::ContextHandle context;  // keeps the key's address from being reused
     std::shared_ptr<TextureHolder> texture;
   };
-  static std::mutex mutex;
-  static std::map<cl_context, Entry> cache;
+  std::mutex mutex;
+  std::map<cl_context, Entry> entries;
+};
 
+OnesCache& ones_cache() {
+  static OnesCache cache;
+  return cache;
+}
+
+}  // namespace
+
+void clear_ones() {
+  OnesCache& cache = ones_cache();
+  std::lock_guard lock(cache.mutex);
+  cache.entries.clear();
+}
+
+std::shared_ptr<TextureHolder> ones(CommandQueue command_queue) {
+  OnesCache& cache = ones_cache();
   opencl::Context context(command_queue);
-  std::lock_guard lock(mutex);
-  Entry& entry = cache[context.get_context()];
+  std::lock_guard lock(cache.mutex);
+  OnesCache::Entry& entry = cache.entries[context.get_context()];
   if (!entry.texture) {
     const float one[4] = {1, 1, 1, 1};
     TextureDesc desc = TextureDesc::rgba32float(1, 1);

@@ -81,6 +81,9 @@ class memory_exception : public std::exception {
 // write to it. Throws memory_exception.
 std::shared_ptr<TextureHolder> ones(CommandQueue command_queue);
 
+// Drops the cached textures of ones (they are made again on next use).
+void clear_ones();
+
 }  // namespace texture
 
 class TextureHolder : public std::enable_shared_from_this<TextureHolder> {

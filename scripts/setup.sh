@@ -7,7 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git
   ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
   libopencv-dev libexiv2-dev libsqlite3-dev libsqlitecpp-dev
-  nlohmann-json3-dev libcereal-dev libarmadillo-dev
+  nlohmann-json3-dev libarmadillo-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
 )
 

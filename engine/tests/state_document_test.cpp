@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -229,6 +231,99 @@ TEST(StateDocument, NumberForms) {
   const Json plain = Json::parse(store(storable_state()));
   EXPECT_EQ(plain["state"]["expand"]["clipping"]["low"].get<double>(), static_cast<double>(0.001f))
       << "reads back as the widened float";
+}
+
+TEST(StateDocument, FloatsKeepTheirLayoutAtEveryMagnitude) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {100, "100.0"},
+      {-0.0f, "-0.0"},
+      {0.5f, "0.5"},
+      {16777216, "16777216.0"},
+      {1.5e-5f, "0.000014999999621068127"},      // plain down to 10^-6
+      {1e-6f, "9.999999974752427e-7"},           // then an exponent
+      {1e-7f, "1.0000000116860974e-7"},
+      {1e-45f, "1.401298464324817e-45"},
+      {1e20f, "100000002004087730000.0"},        // integral with ".0" below 10^21
+      {1e21f, "1.0000000200408773e21"},
+      {-3.4e38f, "-3.3999999521443642e38"},
+      {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+  };
+  for (const auto& c : cases) {
+    State state = storable_state();
+    state.grain.rotation = c.value;
+    const std::string text = store(state);
+    const size_t at = text.find("\"rotation\": ");
+    EXPECT_EQ(text.substr(at, text.find('\n', at) - at), std::string("\"rotation\": ") + c.text + ",");
+    State read;
+    ASSERT_FALSE(restore(read, text)) << c.text;
+    if (std::isnan(c.value)) EXPECT_TRUE(std::isnan(read.grain.rotation));
+    else EXPECT_EQ(std::bit_cast<uint32_t>(read.grain.rotation), std::bit_cast<uint32_t>(c.value)) << c.text;
+  }
+}
+
+// Each literal put in place of one member: read into the field, or refused with 400 because the
+// field cannot hold it. The parser has no undefined behaviour on any of them.
+TEST(StateDocument, RestoreReadsOnlyNumbersTheFieldCanHold) {
+  const Json good = Json::parse(store(storable_state()));
+  const struct {
+    const char* member;
+    const char* literal;
+    bool read;
+  } cases[] = {
+      {"/state/grain_options/amount/value", "0e41", true},
+      {"/state/grain_options/amount/value", "-0e-41", true},
+      {"/state/grain_options/amount/value", "1e-400", true},
+      {"/state/grain_options/amount/value", "12", true},
+      {"/state/grain_options/amount/value", "3.4e38", true},
+      {"/state/grain_options/amount/value", "Infinity", true},
+      {"/state/grain_options/amount/value", "-Inf", true},
+      {"/state/grain_options/amount/value", "NaN", true},
+      {"/state/grain_options/amount/value", "1e39", false},
+      {"/state/grain_options/amount/value", "-1e300", false},
+      {"/state/grain_options/amount/value", "1e400", false},
+      {"/state/grain_options/amount/value", "\"0.5\"", false},
+      {"/state/gate_weave/period", "2147483647", true},
+      {"/state/gate_weave/period", "-2147483648", true},
+      {"/state/gate_weave/period", "2147483648", false},
+      {"/state/gate_weave/period", "-2147483649", false},
+      {"/state/gate_weave/period", "0e41", false},
+      {"/state/gate_weave/period", "7.0", false},
+      {"/state/gate_weave/period", "NaN", false},
+      {"/state/film/profile/path_hash", "18446744073709551615", true},
+      {"/state/film/profile/path_hash", "18446744073709551616", false},
+      {"/state/film/profile/path_hash", "-1", false},
+      {"/state/print_options/print_model", "1e300", false},
+      {"/state/export_options/options.resolution", "2.5e30", false},
+      {"/state/print_options/enabled", "1", false},
+      {"/state/cereal_class_version", "4294967296", false},
+  };
+  for (const auto& c : cases) {
+    Json document = good;
+    document[Json::json_pointer(c.member)] = "@@";
+    std::string text = document.dump(4);
+    text.replace(text.find("\"@@\""), 4, c.literal);
+    State read;
+    const Error error = restore(read, text);
+    EXPECT_EQ(error.value(), c.read ? 0 : 400) << c.member << " = " << c.literal << ": " << error.message();
+  }
+  State read;
+  std::string text = good.dump(4);
+  text.replace(text.find("\"value\": 20.0"), 13, "\"value\": 0e41");
+  ASSERT_FALSE(restore(read, text));
+  EXPECT_EQ(read.grain.amount.value, 0.0f);
+}
+
+TEST(StateDocument, RestoreRefusesDocumentsWithMoreMembersThanAnyPreset) {
+  std::string text = "{\"state\": {";
+  for (int i = 0; i < 5000; ++i) text += "\"m" + std::to_string(i) + "\": 0, ";
+  text += "\"end\": 0}}";
+  State read;
+  const Error error = restore(read, text);
+  EXPECT_EQ(error.value(), 400);
+  EXPECT_EQ(error.message(), "The preset document has more than 4096 members");
 }
 
 TEST(StateDocument, StoreResolvesTheFilmProfileThroughTheDatabase) {

@@ -101,6 +101,16 @@ bool DeviceCacheItem::contains_command_queue(const void* queue) const {
                               [queue](const Entry& entry) { return entry.queue.get() == queue; });
 }
 
+bool DeviceCacheItem::idle() {
+  std::lock_guard lock(mutex_);
+  return std::none_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.in_use; });
+}
+
+void DeviceCache::release_idle() {
+  std::unique_lock lock(mutex_);
+  std::erase_if(items_, [](const std::unique_ptr<DeviceCacheItem>& item) { return item->idle(); });
+}
+
 DeviceCache& DeviceCache::instance() {
   // Made once on first use and never freed: queues handed out must outlive every borrower,
   // including ones still running while the process exits.
@@ -128,8 +138,13 @@ cl_device_id DeviceCache::device_with_registry_id(uint64_t id) {
 }
 
 cl_device_id DeviceCache::default_device() {
-  std::shared_lock lock(mutex_);
-  return items_.empty() ? nullptr : items_.front()->get_device();
+  {
+    std::shared_lock lock(mutex_);
+    if (!items_.empty()) return items_.front()->get_device();
+  }
+  // Every device was released (release_idle): the first one the platforms list is the default.
+  const std::vector<cl_device_id> devices = enumerate_devices();
+  return devices.empty() ? nullptr : devices.front();
 }
 
 void* DeviceCache::command_queue_with_registry_id(uint64_t id) {

@@ -38,6 +38,8 @@ class DeviceCacheItem {
   // queue returned twice is still handed to one borrower only.
   void return_command_queue(const void* queue);
   bool contains_command_queue(const void* queue) const;
+  // True when no queue of this device is lent out.
+  bool idle();
 
  private:
   struct Entry {
@@ -63,6 +65,9 @@ class DeviceCache {
   void* command_queue_with_registry_id(uint64_t id);
   void* default_command_queue();
   void return_command_queue(const void* queue);
+  // Releases the queues and contexts of every device none of whose queues is lent out; a device
+  // asked for again afterwards is set up anew.
+  void release_idle();
 
  private:
   DeviceCache();

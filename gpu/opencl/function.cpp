@@ -35,6 +35,17 @@ Caches& caches() {
   return instance;
 }
 
+}  // namespace
+
+void Function::clear_caches() {
+  Caches& cache = caches();
+  std::lock_guard lock(cache.mutex);
+  cache.pipelines.clear();
+  cache.programs.clear();
+}
+
+namespace {
+
 // Reads and builds the library; throws with the reason in the "New library" text.
 ProgramHandle build_program(const Context& context, const std::string& path, const std::string& kernel_name) {
   auto fail = [&](const std::string& reason) {

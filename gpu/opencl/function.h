@@ -38,6 +38,10 @@ class Function {
   // Throws std::runtime_error when the library cannot be read or built, or has no such kernel.
   Function(Command* command, const std::string& kernel_name, const std::string& library_path);
 
+  // Forgets every built program and pipeline (they are built again on next use); functions that
+  // exist keep theirs.
+  static void clear_caches();
+
   void execute(const EncodeFunction& encode);
   ComputeSize get_compute_size(CommandEncoder::Size size) const;
 

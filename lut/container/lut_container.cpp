@@ -8,6 +8,7 @@
 
 #include "core/base64.h"
 #include "core/file.h"
+#include "core/json_number.h"
 #include "core/log.h"
 #include "core/string_hash.h"
 #include "lut/container/blowfish.h"
@@ -148,12 +149,12 @@ std::optional<Content> read_cache(const Format& format, const std::string& path,
     if (meta.is_discarded()) throw std::runtime_error("the meta file is not JSON");
 
     const auto stamp = lut_files::stamp(path);
-    if (!stamp || meta.at(kStampSize).get<uint64_t>() != stamp->size ||
-        meta.at(kStampTime).get<int64_t>() != stamp->mtime_ns) {
+    if (!stamp || json_number::get<uint64_t>(meta.at(kStampSize), kStampSize) != stamp->size ||
+        json_number::get<int64_t>(meta.at(kStampTime), kStampTime) != stamp->mtime_ns) {
       return std::nullopt;  // the container changed (or is gone) since the cache was written
     }
 
-    const size_t count = format.counted ? meta.at("lut_count").get<size_t>() : 1;
+    const size_t count = format.counted ? json_number::get<size_t>(meta.at("lut_count"), "lut_count") : 1;
     if (count == 0 || count > kMaxPayloads) return std::nullopt;
     Content content{path, cache_dir, {}, {}};
     for (size_t position = 0; position < count; ++position) {

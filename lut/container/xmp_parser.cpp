@@ -1,6 +1,8 @@
 #include "lut/container/xmp_parser.h"
 
+#include <algorithm>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 
 #include "core/log.h"
@@ -38,6 +40,13 @@ std::unique_ptr<Exiv2::Value> clone(const Exiv2::Value& value) {
 }
 
 std::optional<std::vector<Datum>> decode(const std::string& packet) {
+  if (packet.size() > kMaxPacketBytes)
+    throw std::length_error("the XMP packet has " + std::to_string(packet.size()) + " bytes, more than " +
+                            std::to_string(kMaxPacketBytes));
+  const auto markup = std::count_if(packet.begin(), packet.end(), [](char c) { return c == '<' || c == '='; });
+  if (size_t(markup) > kMaxPacketMarkup)
+    throw std::length_error("the XMP packet has " + std::to_string(markup) + " tags and attributes, more than " +
+                            std::to_string(kMaxPacketMarkup));
   Exiv2::XmpData data;
   {
     std::lock_guard lock(parser_mutex());

@@ -91,9 +91,9 @@ typedef struct OfxImageMemoryStruct *OfxImageMemoryHandle;
 #define kOfxImageFieldUpper "OfxFieldUpper"
 #define kOfxImageFieldSingle "OfxFieldSingle"
 #define kOfxImageFieldDoubled "OfxFieldDoubled"
-#define kOfxImageFieldExtractBoth "OfxFieldExtractBoth"
-#define kOfxImageFieldExtractSingle "OfxFieldExtractSingle"
-#define kOfxImageFieldExtractDoubled "OfxFieldExtractDoubled"
+#define kOfxImageFieldExtractBoth "OfxFieldBoth"
+#define kOfxImageFieldExtractSingle "OfxFieldSingle"
+#define kOfxImageFieldExtractDoubled "OfxFieldDoubled"
 
 /* Host properties. */
 #define kOfxImageEffectHostPropIsBackground "OfxImageEffectHostPropIsBackground"

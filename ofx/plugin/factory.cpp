@@ -62,7 +62,9 @@ void Factory::load() {
   if (auto key = lut_keys::require_key()) Defaults::key = std::move(*key);
 }
 
-void Factory::unload() {}
+// A host that unloads the plug-in gets every device object back: nothing process-wide keeps a
+// queue, context or buffer once the library is gone.
+void Factory::unload() { device::release_caches(); }
 
 void Factory::describe(OFX::ImageEffectDescriptor& descriptor) {
   descriptor.setVersion(version_major, version_minor, version_micro, version_build, identifier_);
@@ -75,7 +77,9 @@ void Factory::describe(OFX::ImageEffectDescriptor& descriptor) {
   descriptor.addSupportedContext(OFX::eContextGeneral);
   descriptor.addSupportedBitDepth(OFX::eBitDepthFloat);
   descriptor.setSingleInstance(false);
-  descriptor.setHostFrameThreading(true);
+  // Every render call draws its own grain: strips of one frame rendered on several threads could not
+  // agree, and the device already renders each frame in parallel.
+  descriptor.setHostFrameThreading(false);
   descriptor.setTemporalClipAccess(false);
   descriptor.setRenderTwiceAlways(false);
   descriptor.setSupportsMultipleClipPARs(false);

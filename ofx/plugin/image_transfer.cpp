@@ -1,5 +1,6 @@
 #include "ofx/plugin/image_transfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -44,6 +45,11 @@ TextureDesc upload_desc(size_t width, size_t height) {
   desc.type = TextureType::texture2D;
   desc.memory_flags = memory_read_write;
   return desc;
+}
+
+TexelWindow clipped(const TexelWindow& window, const TexelWindow& bounds) {
+  return {std::max(window.x1, bounds.x1), std::max(window.y1, bounds.y1), std::min(window.x2, bounds.x2),
+          std::min(window.y2, bounds.y2)};
 }
 
 CommandEncoder::Size grid(const TextureHolder& texture) {
@@ -113,31 +119,44 @@ void Image2Texture::set(const Image& image, bool device_buffers) {
 
 RgbaFromTexture::RgbaFromTexture(CommandQueue command_queue, float* data,
                                  const std::shared_ptr<TextureHolder>& texture, bool device_buffers, bool wait,
-                                 const std::string& library_path, ptrdiff_t row_bytes)
+                                 const std::string& library_path, ptrdiff_t row_bytes,
+                                 std::optional<TexelWindow> window)
     : Function(command_queue, download_function, wait, library_path), device_buffers_(device_buffers) {
   if (!data || !texture) throw std::invalid_argument(error_string("Download without %s", data ? "texture" : "image"));
   const RowLayout layout = checked_layout(texture->get_width(), texture->get_height() * texture->get_depth(),
                                           row_bytes);
+  const TexelWindow whole{0, 0, texture->get_width(), layout.height};
+  const TexelWindow w = window ? clipped(*window, whole) : whole;
+  if (w.x1 >= w.x2 || w.y1 >= w.y2) return;
+  const bool partial = w.x1 != 0 || w.y1 != 0 || w.x2 != whole.x2 || w.y2 != whole.y2;
   if (device_buffers) {
     auto buffer = MemoryHolder::Make(get_command_queue(), static_cast<void*>(data));
     const int pitch = device_pitch(layout, *buffer);
+    // A window spans the slices of a 3D texture: only 2D images carry one.
+    const size_t rows = texture->get_depth() == 1 ? w.y2 : texture->get_height();
     execute([&](CommandEncoder& encoder) {
       encoder.set(texture, 0);
       encoder.set(buffer, 1);
       encoder.set(pitch, 2);
-      return grid(*texture);
+      encoder.set(static_cast<int>(w.x1), 3);
+      encoder.set(static_cast<int>(w.y1), 4);
+      encoder.set(static_cast<int>(w.x2), 5);
+      encoder.set(static_cast<int>(rows), 6);
+      return CommandEncoder::Size{w.x2 - w.x1, rows - w.y1, texture->get_depth()};
     });
     return;
   }
-  if (layout.is_packed()) {
+  if (layout.is_packed() && !partial) {
     if (Error error = texture->get_contents(data, texture->get_length())) throw std::runtime_error(error.message());
     return;
   }
   std::vector<float> packed;
   if (Error error = texture->get_contents(packed)) throw std::runtime_error(error.message());
   auto* base = reinterpret_cast<unsigned char*>(data);
-  for (size_t y = 0; y < layout.height; ++y) {
-    std::memcpy(base + layout.row_offset(y), packed.data() + y * layout.width * 4, layout.packed_row_bytes());
+  const size_t window_bytes = (w.x2 - w.x1) * RowLayout::pixel_bytes;
+  for (size_t y = w.y1; y < w.y2; ++y) {
+    std::memcpy(base + layout.row_offset(y) + w.x1 * RowLayout::pixel_bytes, packed.data() + (y * layout.width + w.x1) * 4,
+                window_bytes);
   }
 }
 
@@ -153,12 +172,23 @@ float* checked_download_target(Image& image, const std::shared_ptr<TextureHolder
   return static_cast<float*>(image.get_pixel_data());
 }
 
+// The render window in texels of the image, clipped to it (an empty window writes nothing).
+std::optional<TexelWindow> image_window(const Image& image, std::optional<OfxRectI> render_window) {
+  if (!render_window) return std::nullopt;
+  const OfxRectI b = image.get_bounds();
+  auto offset = [](int value, int origin, int size) {
+    return static_cast<size_t>(std::clamp(value - origin, 0, std::max(size, 0)));
+  };
+  return TexelWindow{offset(render_window->x1, b.x1, image.get_width()), offset(render_window->y1, b.y1, image.get_height()),
+                     offset(render_window->x2, b.x1, image.get_width()), offset(render_window->y2, b.y1, image.get_height())};
+}
+
 }  // namespace
 
 ImageFromTexture::ImageFromTexture(CommandQueue command_queue, Image& image,
                                    const std::shared_ptr<TextureHolder>& texture, bool device_buffers, bool wait,
-                                   const std::string& library_path)
+                                   const std::string& library_path, std::optional<OfxRectI> render_window)
     : RgbaFromTexture(command_queue, checked_download_target(image, texture), texture, device_buffers, wait,
-                      library_path, image.get_row_bytes()) {}
+                      library_path, image.get_row_bytes(), image_window(image, render_window)) {}
 
 }  // namespace velumbra

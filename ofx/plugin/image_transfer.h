@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gpu/function.h"
@@ -49,13 +50,23 @@ class Image2Texture : public Rgba2Texture {
   void set(const Image& image, bool device_buffers);
 };
 
+// Texels [x1, x2) x [y1, y2) of a texture, counted from its first texel.
+struct TexelWindow {
+  size_t x1 = 0;
+  size_t y1 = 0;
+  size_t x2 = 0;
+  size_t y2 = 0;
+};
+
 // The whole transfer runs in the constructor; the object has no further use.
 class RgbaFromTexture : public Function {
  public:
-  // Writes the texture's width × height pixels. Throws std::invalid_argument for rows that do not
-  // fit, std::runtime_error when the GPU or the read-back fails.
+  // Writes the pixels of `window` (clipped to the texture; the whole texture when absent) and
+  // nothing else. Throws std::invalid_argument for rows that do not fit, std::runtime_error when
+  // the GPU or the read-back fails.
   RgbaFromTexture(CommandQueue command_queue, float* data, const std::shared_ptr<TextureHolder>& texture,
-                  bool device_buffers, bool wait, const std::string& library_path, ptrdiff_t row_bytes = 0);
+                  bool device_buffers, bool wait, const std::string& library_path, ptrdiff_t row_bytes = 0,
+                  std::optional<TexelWindow> window = {});
 
  private:
   bool device_buffers_ = false;
@@ -64,9 +75,11 @@ class RgbaFromTexture : public Function {
 class ImageFromTexture : public RgbaFromTexture {
  public:
   // Refuses (std::invalid_argument) a texture of another size than the image, so the download
-  // never writes past the image.
+  // never writes past the image. With a render window (in the image's pixel coordinates, as the
+  // host gives it) only the pixels inside it are written.
   ImageFromTexture(CommandQueue command_queue, Image& image, const std::shared_ptr<TextureHolder>& texture,
-                   bool device_buffers, bool wait, const std::string& library_path);
+                   bool device_buffers, bool wait, const std::string& library_path,
+                   std::optional<OfxRectI> render_window = {});
 };
 
 }  // namespace velumbra

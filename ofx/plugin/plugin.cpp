@@ -1,5 +1,6 @@
 #include "ofx/plugin/plugin.h"
 
+#include "gpu/device.h"
 #include "gpu/texture.h"
 #include "ofx/plugin/render_processor.h"
 #include "platform/user.h"
@@ -20,6 +21,8 @@ void Plugin::fail(const std::string& text, OfxStatus status) {
   sendMessage(OFX::eMessageError, text, text);
   OFX::throwSuiteStatusException(status);
 }
+
+void Plugin::purgeCaches() { device::purge_caches(); }
 
 void Plugin::render(const OFX::RenderArguments& args) {
   try {

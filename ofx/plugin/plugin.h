@@ -16,6 +16,8 @@ class Plugin : public Interaction {
   // Every failure becomes one host message, then the action fails: kOfxStatErrMemory for texture
   // memory, kOfxStatFailed otherwise. The host never gets success with an unwritten output.
   void render(const OFX::RenderArguments& args) override;
+  // Gives back the device memory the GPU layer keeps for speed (released textures, programs).
+  void purgeCaches() override;
 
   // False for the two window sizes the effect leaves alone (200×180 and 550×500): their frames
   // get the source unchanged.

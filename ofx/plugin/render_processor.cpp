@@ -147,7 +147,9 @@ void Processor::processImagesOpenCL() {
 }
 
 void Processor::download(const std::shared_ptr<TextureHolder>& texture) {
-  ImageFromTexture(queue_, *destination_, texture, host_queue_, download_wait_, std::string());
+  // Only the render window is the plug-in's to write: a host may render the rest of the image
+  // in other calls, or keep what it holds there.
+  ImageFromTexture(queue_, *destination_, texture, host_queue_, download_wait_, std::string(), _renderWindow);
 }
 
 void Processor::postProcess() {

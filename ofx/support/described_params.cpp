@@ -10,7 +10,9 @@ namespace {
 std::mutex table_mutex;
 std::map<std::pair<const PluginFactory*, ContextEnum>, std::shared_ptr<const ParamNames>> table;
 
-thread_local std::shared_ptr<const ParamNames> creating;
+// A plain pointer: a thread_local with a destructor would register a thread-exit handler that
+// keeps the library mapped after the host unloads it.
+thread_local const InstanceCreation* creating = nullptr;
 
 }  // namespace
 
@@ -32,10 +34,10 @@ void forget_params(const PluginFactory* factory) {
 }
 
 InstanceCreation::InstanceCreation(std::shared_ptr<const ParamNames> names)
-    : previous_(std::exchange(creating, std::move(names))) {}
+    : names_(std::move(names)), previous_(std::exchange(creating, this)) {}
 
-InstanceCreation::~InstanceCreation() { creating = std::move(previous_); }
+InstanceCreation::~InstanceCreation() { creating = previous_; }
 
-std::shared_ptr<const ParamNames> InstanceCreation::current() { return creating; }
+std::shared_ptr<const ParamNames> InstanceCreation::current() { return creating ? creating->names_ : nullptr; }
 
 }  // namespace OFX::Private

@@ -37,7 +37,8 @@ class InstanceCreation {
   static std::shared_ptr<const ParamNames> current();
 
  private:
-  std::shared_ptr<const ParamNames> previous_;
+  std::shared_ptr<const ParamNames> names_;
+  const InstanceCreation* previous_;
 };
 
 }  // namespace OFX::Private

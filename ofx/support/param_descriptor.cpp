@@ -69,7 +69,7 @@ void Double2DParamDescriptor::setDimensionLabels(const std::string& x, const std
   props_.setString(kOfxParamPropDimensionLabel, y, 1);
 }
 bool Double2DParamDescriptor::getHostHasNativeOverlayHandle() const {
-  return props_.getBool(kOfxParamPropHasHostOverlayHandle);
+  return props_.getIntOr(kOfxParamPropHasHostOverlayHandle, 0) != 0;
 }
 void Double2DParamDescriptor::setUseHostNativeOverlayHandle(bool use) {
   props_.setBool(kOfxParamPropUseHostOverlayHandle, use);

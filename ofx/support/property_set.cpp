@@ -1,27 +1,35 @@
 #include "ofx/support/property_set.h"
 
+#include "ofx/support/optional_properties.h"
 #include "ofx/support/status.h"
 #include "ofx/support/suites.h"
 
 namespace OFX {
 namespace {
 const OfxPropertySuiteV1& props() { return *Private::suites().property; }
+
+// A write the host does not know is skipped for an optional property: the host lacks the feature,
+// and describing the effect goes on without it.
+void written(OfxStatus status, const char* name) {
+  if (status == kOfxStatErrUnknown && Private::is_optional_property(name)) return;
+  throwOnFailure(status);
+}
 }  // namespace
 
 void PropertySet::setString(const char* name, const std::string& value, int index) const {
-  throwOnFailure(props().propSetString(handle_, name, index, value.c_str()));
+  written(props().propSetString(handle_, name, index, value.c_str()), name);
 }
 
 void PropertySet::setInt(const char* name, int value, int index) const {
-  throwOnFailure(props().propSetInt(handle_, name, index, value));
+  written(props().propSetInt(handle_, name, index, value), name);
 }
 
 void PropertySet::setDouble(const char* name, double value, int index) const {
-  throwOnFailure(props().propSetDouble(handle_, name, index, value));
+  written(props().propSetDouble(handle_, name, index, value), name);
 }
 
 void PropertySet::setPointer(const char* name, void* value, int index) const {
-  throwOnFailure(props().propSetPointer(handle_, name, index, value));
+  written(props().propSetPointer(handle_, name, index, value), name);
 }
 
 std::string PropertySet::getString(const char* name, int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Typed access to one OpenFX property set through the host's property suite. Every failure of
-// the host raises Exception::Suite with the host's status.
+// the host raises Exception::Suite with the host's status, except a write of an optional property
+// the host does not know (see optional_properties.h), which is skipped.
 
 #include <string>
 

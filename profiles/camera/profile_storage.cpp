@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <type_traits>
 
@@ -48,8 +49,9 @@ ProfileStorage::ProfileStorage(const std::string& dir, bool read_only)
       dir_(dir),
       db_path_(dir + "/" + kFileName),
       luts_dir_(dir + "/LUTs/camera") {
-  if (platform::access(dir_, R_OK)) {
-    storage::log_error(kName, std::string("storage container dir is not created ") + dir_);
+  // A missing folder is a fresh user's normal state: it is created when something is first written.
+  if (std::filesystem::exists(dir_) && platform::access(dir_, R_OK)) {
+    storage::log_error(kName, std::string("storage container dir is not readable ") + dir_);
   }
   if (read_only_) return;
   migrate_hashes();

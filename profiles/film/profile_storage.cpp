@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <unordered_map>
 #include <utility>
 
@@ -68,8 +69,9 @@ ProfileStorage::ProfileStorage(const std::string& dir, bool read_only, ExpandRea
       db_path_(dir + "/" + kFileName),
       luts_dir_(dir + "/LUTs/film"),
       expand_reader_(std::move(expand_reader)) {
-  if (platform::access(dir_, R_OK)) {
-    storage::log_error(kName, std::string("storage container dir is not created ") + dir_);
+  // A missing folder is a fresh user's normal state: it is created when something is first written.
+  if (std::filesystem::exists(dir_) && platform::access(dir_, R_OK)) {
+    storage::log_error(kName, std::string("storage container dir is not readable ") + dir_);
   }
   if (read_only_) return;
   std::lock_guard lock(mutex_);

@@ -257,21 +257,25 @@ TEST(CameraProfileStorage, ReadOnlyStorageNeverWritesOrCreatesTheFile) {
 }
 
 TEST(CameraProfileStorage, CorruptBlobIsIsolatedToItsRow) {
-  CatalogueFixture fixture;
-  fill_three_vendors(fixture);
-  CatalogueFixture::execute(fixture.camera_db_path(),
-                            "UPDATE profiles SET data = x'c1' WHERE id = 'arri-z'; "
-                            "UPDATE vendors SET data = x'81a46e616d6505' WHERE id = 'sony'");
-  const auto cameras = fixture.camera_storage();
-  EXPECT_EQ(ids_of(cameras->get_list("arri", "m1", -1)), Ids{"arri-a"});
-  EXPECT_EQ(cameras->get_ids(), (Ids{"arri-a", "sony-v"}));
-  EXPECT_EQ(ids_of(cameras->get_vendors()), Ids{"arri"});
-  const auto corrupt = cameras->get_by_id("arri-z", -1);
-  ASSERT_FALSE(corrupt);
-  EXPECT_EQ(corrupt.error().value(), 400);
-  EXPECT_NE(corrupt.error().message().find("camera profile arri-z: "), std::string::npos)
-      << corrupt.error().message();
-  EXPECT_TRUE(cameras->get_by_id("arri-a", -1));
+  // Not MessagePack at all, and a record whose revision is +inf (no integer holds it).
+  for (const char* blob : {"x'c1'", "x'81a87265766973696f6ecb7ff0000000000000'"}) {
+    SCOPED_TRACE(blob);
+    CatalogueFixture fixture;
+    fill_three_vendors(fixture);
+    CatalogueFixture::execute(fixture.camera_db_path(),
+                              std::string("UPDATE profiles SET data = ") + blob + " WHERE id = 'arri-z'; " +
+                                  "UPDATE vendors SET data = x'81a46e616d6505' WHERE id = 'sony'");
+    const auto cameras = fixture.camera_storage();
+    EXPECT_EQ(ids_of(cameras->get_list("arri", "m1", -1)), Ids{"arri-a"});
+    EXPECT_EQ(cameras->get_ids(), (Ids{"arri-a", "sony-v"}));
+    EXPECT_EQ(ids_of(cameras->get_vendors()), Ids{"arri"});
+    const auto corrupt = cameras->get_by_id("arri-z", -1);
+    ASSERT_FALSE(corrupt);
+    EXPECT_EQ(corrupt.error().value(), 400);
+    EXPECT_NE(corrupt.error().message().find("camera profile arri-z: "), std::string::npos)
+        << corrupt.error().message();
+    EXPECT_TRUE(cameras->get_by_id("arri-a", -1));
+  }
 }
 
 TEST(CameraProfileStorage, WritableStorageFillsMissingHashes) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,11 @@ TEST(CameraRecords, ConversionsFollowTheJsonLibrary) {
   EXPECT_EQ(ProfileInfo(json{{"caption", "c"}}).id, "");
 
   EXPECT_THROW(Format(json{{"revision", "2"}}), json::type_error);
+  // Numbers the field cannot hold are the record's decode error, never a wrapped or undefined value.
+  for (const json& revision : {json(std::numeric_limits<double>::infinity()), json(1e300), json(3000000000u)})
+    EXPECT_THROW(Format(json{{"revision", revision}}), std::out_of_range) << revision.dump();
+  EXPECT_THROW(ProfileInfo(json{{"revision", -1e300}}), std::out_of_range);
+  EXPECT_THROW(ProfileInfo(json{{"file_size", -1}}), std::out_of_range);
   EXPECT_THROW(ProfileInfo(json{{"is_published", 1}}), json::type_error);
   EXPECT_THROW(Model(json{{"formats", "x"}}), json::type_error);
   EXPECT_THROW(Model(json{{"formats", json::array({"a", 1})}}), json::type_error);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +95,34 @@ TEST(FilmProfileInfo, RejectsValuesOfTheWrongType) {
     EXPECT_ANY_THROW(ProfileInfo{document}) << key << " = " << value.dump();
   }
   EXPECT_THROW(ProfileInfo{json::array()}, json::type_error);
+}
+
+TEST(FilmProfileInfo, RejectsNumbersItsFieldsCannotHold) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<const char*, json>> cases = {
+      {"revision", 1e300},        {"revision", inf},        {"revision", 2147483648.0},
+      {"revision", 4294967297},   {"file_size", -1},        {"file_size", 1.9e19},
+      {"datetime", -1e300},       {"ISO_index", -1.0},      {"expand_mode", 1e300},
+      {"expand_impact", 1e300},   {"color_type", 1e10},     {"film_type", -3e9},
+      {"download_count", 2.5e30}, {"updated_at", 9.3e18},
+  };
+  for (const auto& [key, value] : cases) {
+    json document = required_keys();
+    document[key] = value;
+    EXPECT_THROW(ProfileInfo{document}, std::out_of_range) << key << " = " << value.dump();
+  }
+  json counters = required_keys();
+  counters["exports"] = json{{"count", 1e300}, {"files", 1}};
+  EXPECT_THROW(ProfileInfo{counters}, std::out_of_range);
+
+  json edges = required_keys();
+  edges["revision"] = -2147483648.9;  // truncates to the lowest int32
+  edges["file_size"] = 18446744073709551615u;
+  edges["expand_impact"] = -inf;
+  const ProfileInfo p(edges);
+  EXPECT_EQ(p.revision, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(p.file_size, std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(p.expand_impact, -std::numeric_limits<float>::infinity());
 }
 
 TEST(FilmProfileInfo, ParseIntoARecordEmptiesThePathButKeepsOtherAbsentFields) {

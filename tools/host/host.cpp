@@ -270,6 +270,8 @@ const void* Host::fetch_suite(const char* name, int version) {
       {kOfxTimeLineSuite, 1, time_line_suite()},
       {kOfxOpenCLProgramSuite, 1, opencl_program_suite()},
   };
+  // The OpenCL program suite belongs to the render extension a plain 1.4 host lacks.
+  if (options_.standard == Standard::plain_1_4 && suite == kOfxOpenCLProgramSuite) return nullptr;
   bool known_name = false;
   for (const auto& entry : entries) {
     if (suite != entry.name) continue;

@@ -22,6 +22,7 @@
 #include "tools/host/opencl.h"
 #include "tools/host/property_set.h"
 #include "tools/host/records.h"
+#include "tools/host/standard.h"
 
 namespace velumbra::host {
 
@@ -42,6 +43,7 @@ struct HostOptions {
   std::vector<int> version{4, 1, 0};
   bool trace = false;  // record every suite call in calls()
   ImageLayout layout;
+  Standard standard = Standard::extended;
 };
 
 // An object a suite creates for the plug-in (image memory, a mutex): owned by the host until the

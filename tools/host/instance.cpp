@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "ofxGPURender.h"
 #include "tools/host/overlay.h"
@@ -27,6 +28,17 @@ struct Instance::RenderPass {
 namespace {
 
 constexpr int bytes_per_pixel = 4 * sizeof(float);
+
+// `count` strips of whole rows covering the window, bottom first; fewer when it has fewer rows.
+std::vector<OfxRectI> row_strips(const OfxRectI& window, int count) {
+  const int rows = window.y2 - window.y1;
+  if (rows <= 1 || count <= 1) return {window};
+  count = std::min(count, rows);
+  std::vector<OfxRectI> strips;
+  for (int i = 0; i < count; ++i)
+    strips.push_back({window.x1, window.y1 + rows * i / count, window.x2, window.y1 + rows * (i + 1) / count});
+  return strips;
+}
 
 bool accepted(OfxStatus status) { return status == kOfxStatOK || status == kOfxStatReplyDefault; }
 
@@ -273,7 +285,9 @@ Expected<std::optional<Identity>> Instance::is_identity(double time) {
 }
 
 Error Instance::check_mode(RenderMode mode) const {
-  const std::string support = effect_->props().get_string(kOfxImageEffectPropOpenCLRenderSupported);
+  const std::string support = effect_->props().has(kOfxImageEffectPropOpenCLRenderSupported)
+                                  ? effect_->props().get_string(kOfxImageEffectPropOpenCLRenderSupported)
+                                  : "false";
   if (mode == RenderMode::opencl && support != "true" && support != "needed")
     return Error(CommonError::not_supported_format, "plug-in " + plugin_.id() + " does not render with OpenCL");
   if (mode == RenderMode::cpu && support == "needed")
@@ -360,7 +374,7 @@ bool Instance::release_image(Image* image) {
   return images_.erase(image) > 0;
 }
 
-Expected<Frame> Instance::render(const Frame& source, const RenderRequest& request) {
+Expected<Frame> Instance::render(const Frame& source, const RenderRequest& request, const RenderWindow& split) {
   if (Error error = check_mode(request.mode)) return std::unexpected(error);
   if (source.width <= 0 || source.height <= 0 || source.pixels.size() != size_t(source.width) * source.height * 4)
     return std::unexpected(Error(CommonError::out_of_range, "the source picture is empty or malformed"));
@@ -422,7 +436,8 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
   if (request.mode == RenderMode::opencl) {
     auto source_buffer = cl->make_buffer(source.bytes(), source.pixels.data());
     if (!source_buffer) return std::unexpected(source_buffer.error());
-    auto output_buffer = cl->make_buffer(size_t(out_width) * out_height * bytes_per_pixel, nullptr);
+    const std::vector<float> fill(size_t(out_width) * out_height * 4, split.fill);
+    auto output_buffer = cl->make_buffer(fill.size() * sizeof(float), fill.data());
     if (!output_buffer) return std::unexpected(output_buffer.error());
     pass.source_buffer = std::move(*source_buffer);
     pass.output_buffer = std::move(*output_buffer);
@@ -431,13 +446,53 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
     pass.output_row_bytes = out_width * bytes_per_pixel + layout.row_padding;
     pass.source_memory.assign(size_t(pass.source_row_bytes) * source.height, 0);
     pass.output_memory.assign(size_t(pass.output_row_bytes) * out_height, 0);
+    for (int y = 0; y < out_height; ++y)
+      std::fill_n(reinterpret_cast<float*>(pass.output_memory.data() + size_t(y) * pass.output_row_bytes),
+                  size_t(out_width) * 4, split.fill);
     for (int y = 0; y < source.height; ++y)
       std::memcpy(pass.source_memory.data() + size_t(y) * pass.source_row_bytes, source.at(0, y),
                   size_t(source.width) * bytes_per_pixel);
   }
 
+  const OfxRectI window = split.window.value_or(pass.output_bounds);
+  const std::vector<OfxRectI> strips = row_strips(window, split.strips);
+  rendering_ = true;
+  first = host().messages().size();
+  std::vector<OfxStatus> statuses(strips.size(), kOfxStatOK);
+  {
+    std::vector<std::jthread> threads;
+    for (size_t i = 1; i < strips.size(); ++i)
+      threads.emplace_back([&, i] { statuses[i] = render_call(request, strips[i], cl); });
+    statuses[0] = render_call(request, strips[0], cl);
+  }
+  rendering_ = false;
+  status = kOfxStatOK;
+  for (OfxStatus s : statuses)
+    if (s != kOfxStatOK) status = s;
+  {
+    std::lock_guard lock(images_mutex_);
+    for (const auto& [handle, image] : images_)
+      host().record(Misuse{kOfxImageEffectActionRender, kOfxStatFailed, "image",
+                           image->get_string(kOfxImagePropUniqueIdentifier), "image fetched and never released"});
+    images_.clear();
+  }
+  if (status != kOfxStatOK) return std::unexpected(failed(kOfxImageEffectActionRender, status, first));
+
+  std::vector<unsigned char>().swap(pass.source_memory);  // done with; the result takes its place
+  Frame result(out_width, out_height);
+  if (request.mode == RenderMode::opencl) {
+    if (Error error = cl->read(pass.output_buffer, result.pixels.data(), result.bytes())) return std::unexpected(error);
+  } else {
+    for (int y = 0; y < out_height; ++y)
+      std::memcpy(result.at(0, y), pass.output_memory.data() + size_t(y) * pass.output_row_bytes,
+                  size_t(out_width) * bytes_per_pixel);
+  }
+  return result;
+}
+
+OfxStatus Instance::render_call(const RenderRequest& request, const OfxRectI& window, OpenClContext* cl) {
   PropertySet args(host(), "render arguments");
-  const OfxRectI& ob = pass.output_bounds;
+  const OfxRectI& ob = window;
   args.define_double(kOfxPropTime, {request.time});
   args.define_string(kOfxImageEffectPropFieldToRender, {kOfxImageFieldNone});
   args.define_int(kOfxImageEffectPropRenderWindow, {ob.x1, ob.y1, ob.x2, ob.y2});
@@ -453,29 +508,7 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
   args.define_pointer(kOfxImageEffectPropCudaStream, nullptr);
   args.define_int(kOfxImageEffectPropMetalEnabled, {0});
   args.define_pointer(kOfxImageEffectPropMetalCommandQueue, nullptr);
-
-  rendering_ = true;
-  first = host().messages().size();
-  status = plugin_.call(kOfxImageEffectActionRender, effect_->handle(), &args, nullptr);
-  rendering_ = false;
-  {
-    std::lock_guard lock(images_mutex_);
-    for (const auto& [handle, image] : images_)
-      host().record(Misuse{kOfxImageEffectActionRender, kOfxStatFailed, "image",
-                           image->get_string(kOfxImagePropUniqueIdentifier), "image fetched and never released"});
-    images_.clear();
-  }
-  if (status != kOfxStatOK) return std::unexpected(failed(kOfxImageEffectActionRender, status, first));
-
-  Frame result(out_width, out_height);
-  if (request.mode == RenderMode::opencl) {
-    if (Error error = cl->read(pass.output_buffer, result.pixels.data(), result.bytes())) return std::unexpected(error);
-  } else {
-    for (int y = 0; y < out_height; ++y)
-      std::memcpy(result.at(0, y), pass.output_memory.data() + size_t(y) * pass.output_row_bytes,
-                  size_t(out_width) * bytes_per_pixel);
-  }
-  return result;
+  return plugin_.call(kOfxImageEffectActionRender, effect_->handle(), &args, nullptr);
 }
 
 Expected<Overlay*> Instance::overlay() {

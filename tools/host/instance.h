@@ -30,6 +30,17 @@ struct RenderRequest {
   bool sequential = false;  // part of a sequence opened with begin_sequence
 };
 
+// Which part of the output a render asks for, and in how many calls.
+struct RenderWindow {
+  // In pixel coordinates of the output image; all of it when absent. Pixels outside keep `fill`.
+  std::optional<OfxRectI> window;
+  // Cuts the window into this many strips of rows, rendered at once on as many threads, as a host
+  // with frame threading does. The strips share one output image.
+  int strips = 1;
+  // What every channel of the output image holds before the plug-in writes it.
+  float fill = 0.0f;
+};
+
 // What the identity action answered.
 struct Identity {
   std::string clip;
@@ -74,7 +85,7 @@ class Instance {
   Error end_sequence(double first, double last, RenderMode mode);
   // Renders one frame of `source` (the source clip's picture at every time). An identity answer copies
   // the source, as a host does.
-  Expected<Frame> render(const Frame& source, const RenderRequest& request);
+  Expected<Frame> render(const Frame& source, const RenderRequest& request, const RenderWindow& window = {});
   // The status of the last action that failed, kOfxStatOK when none has.
   OfxStatus last_status() const { return last_status_; }
 
@@ -101,6 +112,8 @@ class Instance {
   Error failed(const char* action, OfxStatus status, size_t first_message);
   // Runs an action whose default reply does as well as OK; any other reply is the failure.
   Error act(const char* action, PropertySet* in, PropertySet* out);
+  // One render action over `window`; several may run at once.
+  OfxStatus render_call(const RenderRequest& request, const OfxRectI& window, OpenClContext* cl);
   // The parameter `name`, or the error that the plug-in has none of that name.
   Expected<Param*> find_param(const std::string& name) const;
 

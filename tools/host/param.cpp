@@ -309,7 +309,9 @@ ParamSet::ParamSet(Effect& owner, const ParamSet& descriptor) : ParamSet(owner, 
 }
 
 Param* ParamSet::define(const std::string& type, const std::string& name, OfxStatus* status) {
-  if (param_type_info(type) == nullptr) {
+  // The string choice came with 1.5.
+  const bool beyond = type == kOfxParamTypeStrChoice && owner_.host().options().standard == Standard::plain_1_4;
+  if (beyond || param_type_info(type) == nullptr) {
     *status = kOfxStatErrUnknown;
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "tools/host/host.h"
+#include "tools/host/standard.h"
 
 namespace velumbra::host {
 
@@ -37,6 +38,7 @@ PropertySet::PropertySet(Host& host, std::string description)
 
 void PropertySet::define(const std::string& name, PropertyType type, int dimension, Access access,
                          std::vector<PropertyValue> values) {
+  if (lacks(name)) return;
   for (const auto& value : values)
     if (type_of(value) != type) throw std::logic_error("property " + name + " defined with a mixed type");
   if (dimension > 0 && static_cast<int>(values.size()) != dimension)
@@ -75,6 +77,7 @@ void PropertySet::define_all_from(const PropertySet& other, Access access) {
 }
 
 void PropertySet::set_access(const std::string& name, Access access) {
+  if (lacks(name)) return;
   at(name);  // throws with context when undefined
   properties_.at(name).access = access;
 }
@@ -140,6 +143,10 @@ std::vector<std::string> PropertySet::names() const {
   return out;
 }
 
+bool PropertySet::lacks(const std::string& name) const {
+  return host().options().standard == Standard::plain_1_4 && is_beyond_1_4(name);
+}
+
 OfxStatus PropertySet::refuse(const char* function, OfxStatus status, const char* name,
                               const std::string& detail) const {
   host().record(Misuse{function, status, description_, name ? name : "(null)", detail});
@@ -154,7 +161,8 @@ const PropertySet::Property* PropertySet::checked(const char* function, const ch
   }
   auto it = properties_.find(name);
   if (it == properties_.end()) {
-    *status = refuse(function, kOfxStatErrUnknown, name, "no such property");
+    // Asking whether the host has an extension is how a plug-in finds out: no misuse.
+    *status = lacks(name) ? kOfxStatErrUnknown : refuse(function, kOfxStatErrUnknown, name, "no such property");
     return nullptr;
   }
   if (it->second.type != type) {

@@ -44,6 +44,9 @@ class PropertySet {
   void set_access(const std::string& name, Access access);
 
   bool has(const std::string& name) const { return properties_.contains(name); }
+  // Whether the host's standard lacks the property: defining it does nothing, and a plug-in that
+  // names it is answered kOfxStatErrUnknown.
+  bool lacks(const std::string& name) const;
   int dimension(const std::string& name) const;
   int get_int(const std::string& name, int index = 0) const;
   double get_double(const std::string& name, int index = 0) const;

@@ -6,9 +6,11 @@
 
 #include "tools/render/options.h"
 #include "tools/render/render_job.h"
+#include "tools/render/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   using namespace velumbra::render;
+  end_cleanly_on_signals();
   auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) {
     std::cerr << "velumbra-render: " << options.error().message() << "\n\n" << usage_text();

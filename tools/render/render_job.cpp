@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "tools/host/host.h"
 #include "tools/host/instance.h"
@@ -79,9 +80,8 @@ int self_check(const Options& options, Host& host, std::ostream& out, std::ostre
     PendingOutputs pending;
     if (!supported_extension(options.output))
       return fail(err, exit_usage, "output " + options.output.string() + " has no known image extension");
-    auto temporary = pending.add(options.output);
-    if (!temporary) return fail(err, exit_file, temporary.error().message());
-    if (Error error = write_frame(*frame, *temporary)) return fail(err, exit_file, error.message());
+    if (Error error = pending.write(options.output, [&](const auto& temporary) { return write_frame(*frame, temporary); }))
+      return fail(err, exit_file, error.message());
     if (Error error = pending.commit()) return fail(err, exit_file, error.message());
   }
   out << "self-check passed: " << (*plugin)->id() << " rendered a 64x48 picture with "
@@ -106,16 +106,18 @@ int render_frames(const Options& options, Host& host, std::ostream& out, std::os
     return exit_ok;
   }
 
-  std::vector<Frame> sources;
+  // Every input's header is checked before anything renders; the pictures are decoded one at a
+  // time, so a sequence holds one source frame, not all of them.
+  std::optional<ImageSize> first_size;
   for (const auto& input : options.inputs) {
-    auto frame = read_frame(input);
-    if (!frame) return fail(err, exit_file, frame.error().message());
-    sources.push_back(std::move(*frame));
+    auto size = check_frame_size(input);
+    if (!size) return fail(err, exit_file, size.error().message());
+    if (!first_size) first_size = *size;
   }
   auto paths = output_paths(options.output, options.inputs, options.frames);
   if (!paths) return fail(err, exit_usage, paths.error().message());
 
-  host::InstanceOptions instance_options{double(sources[0].width), double(sources[0].height), 24,
+  host::InstanceOptions instance_options{double(first_size->width), double(first_size->height), 24,
                                          double(options.frames)};
   auto instance = (*plugin)->create_instance(options.context, instance_options);
   reporter.flush();
@@ -136,16 +138,22 @@ int render_frames(const Options& options, Host& host, std::ostream& out, std::os
     return fail(err, exit_render_failed, error.message());
   }
   PendingOutputs pending;
+  Frame source;
   for (int frame = 0; frame < options.frames; ++frame) {
+    if (frame == 0 || options.inputs.size() > 1) {
+      source = Frame();  // the previous picture goes before the next is decoded
+      auto read = read_frame(options.inputs[options.inputs.size() > 1 ? frame : 0]);
+      if (!read) return fail(err, exit_file, read.error().message());
+      source = std::move(*read);
+    }
     if (show_progress) err << "\rframe " << frame + 1 << "/" << options.frames << std::flush;
-    const Frame& source = sources.size() > 1 ? sources[frame] : sources[0];
     auto rendered = effect.render(source, {double(frame), mode, options.frames > 1});
     if (show_progress && (!rendered || frame + 1 == options.frames)) err << "\n";
     reporter.flush();
     if (!rendered) return fail(err, exit_render_failed, "frame " + std::to_string(frame) + ": " + rendered.error().message());
-    auto temporary = pending.add((*paths)[frame]);
-    if (!temporary) return fail(err, exit_file, temporary.error().message());
-    if (Error error = write_frame(*rendered, *temporary)) return fail(err, exit_file, error.message());
+    const Frame& result = *rendered;
+    if (Error error = pending.write((*paths)[frame], [&](const auto& temporary) { return write_frame(result, temporary); }))
+      return fail(err, exit_file, error.message());
   }
   Error ended = effect.end_sequence(0, last, mode);
   reporter.flush();

@@ -270,6 +270,28 @@ TEST_F(CameraLutXmpTest, ErrorsCarryTheirTexts) {
   EXPECT_THAT(CameraLutXmp::Create(cut, key()).error().message(), HasSubstr("could not be parsed: "));
 }
 
+TEST_F(CameraLutXmpTest, PacketsWithTooManyPropertiesAreRefusedBeforeParsing) {
+  const auto with_attributes = [](int count) {
+    LutContainerBuilder builder(LutContainerKind::camera);
+    for (int i = 0; i < count; ++i) builder.attribute("nsextra" + std::to_string(i), "v");
+    return builder.packet({});
+  };
+  const auto many = CameraLutXmp::Create(with_attributes(40000));
+  ASSERT_FALSE(many);
+  EXPECT_EQ(many.error().value(), 504);
+  EXPECT_THAT(many.error().message(),
+              HasSubstr("could not be parsed: the XMP packet has 80017 tags and attributes, more than 4096"));
+  // Properties as attributes of one element count as well.
+  std::string attributes = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description";
+  for (int i = 0; i < 5000; ++i) attributes += " Velumbra:a" + std::to_string(i) + "=\"1\"";
+  attributes += "/></rdf:RDF></x:xmpmeta>";
+  EXPECT_THAT(CameraLutXmp::Create(attributes).error().message(), HasSubstr("more than 4096"));
+
+  const auto within = CameraLutXmp::Create(with_attributes(1000));
+  ASSERT_TRUE(within) << within.error().message();
+  EXPECT_TRUE(within->get_value("nsextra999"));
+}
+
 TEST_F(CameraLutXmpTest, MissingSecretsFailClearlyOrOnlyCostTheCache) {
   const std::vector<uint8_t> image = square_lut_png(2);
   const std::string path = write_container("a.clut", image);

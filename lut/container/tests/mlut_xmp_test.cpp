@@ -92,7 +92,8 @@ TEST_F(MLutXmpTest, CacheWithoutUsableCountIsNeverServed) {
   const auto meta = nlohmann::json::parse(read_text(meta_path));
 
   for (const auto& [what, count] : std::vector<std::pair<std::string, nlohmann::json>>{
-           {"none", nlohmann::json()}, {"zero", 0}, {"above three", 7}, {"not a number", "1"}}) {
+           {"none", nlohmann::json()}, {"zero", 0}, {"above three", 7}, {"not a number", "1"},
+           {"negative", -1}, {"beyond any integer", 2.5e30}}) {
     SCOPED_TRACE(what);
     nlohmann::json damaged = meta;
     if (count.is_null()) damaged.erase("lut_count");
@@ -102,6 +103,18 @@ TEST_F(MLutXmpTest, CacheWithoutUsableCountIsNeverServed) {
     ASSERT_TRUE(opened.has_value()) << opened.error().message();
     EXPECT_EQ(opened->get_cluts(), images);
     EXPECT_EQ(nlohmann::json::parse(read_text(meta_path)), meta);  // rewritten by the container
+  }
+
+  // So is a stamp no integer holds.
+  for (const char* member : {"container_size", "container_mtime_ns"}) {
+    SCOPED_TRACE(member);
+    nlohmann::json damaged = meta;
+    damaged[member] = 1e300;
+    write_text(meta_path, damaged.dump());
+    auto opened = MLutXmp::Open(path, key(), cache_dir(), false);
+    ASSERT_TRUE(opened.has_value()) << opened.error().message();
+    EXPECT_EQ(opened->get_cluts(), images);
+    EXPECT_EQ(nlohmann::json::parse(read_text(meta_path)), meta);
   }
 
   // A missing payload file is a miss too, not an empty payload.

@@ -30,7 +30,15 @@ TEST_F(DescribeTest, EffectDescription) {
   EXPECT_EQ(props.get_strings(kOfxImageEffectPropSupportedPixelDepths),
             (std::vector<std::string>{kOfxBitDepthFloat}));
   EXPECT_EQ(props.get_string(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderFullySafe);
-  EXPECT_EQ(props.get_string(kOfxImageEffectPropOpenCLRenderSupported), "true");
+  if (host_renders_opencl()) {
+    EXPECT_EQ(props.get_string(kOfxImageEffectPropOpenCLRenderSupported), "true");
+    EXPECT_EQ(props.get_string(kOfxImageEffectPropNoSpatialAwareness), "true");
+  } else {
+    EXPECT_FALSE(props.has(kOfxImageEffectPropOpenCLRenderSupported));
+    EXPECT_FALSE(props.has(kOfxImageEffectPropNoSpatialAwareness));
+  }
+  // Each render call draws its own grain, so strips of one frame rendered apart could not agree.
+  EXPECT_EQ(props.get_int(kOfxImageEffectPluginPropHostFrameThreading), 0);
   EXPECT_EQ(plugin_->major(), 4u);
   EXPECT_EQ(plugin_->minor(), 1u);
 }

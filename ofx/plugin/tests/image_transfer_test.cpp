@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -94,6 +95,49 @@ TEST(ImageTransfer, DeviceBuffersWithRowPitch) {
   std::vector<float> back(blank.memory.size());
   ASSERT_FALSE(host_out->get_contents(back.data(), back.size() * sizeof(float)));
   EXPECT_EQ(back, source.memory);
+}
+
+// A download with a window writes the window's pixels and nothing else, on CPU memory (padded
+// and top-down rows included) and on device buffers; a window reaching past the texture is clipped.
+TEST(ImageTransfer, WindowedDownloadWritesOnlyTheWindow) {
+  const size_t w = 6, h = 5, packed = w * 16;
+  struct Case {
+    const char* name;
+    bool device;
+    ptrdiff_t pitch;
+    TexelWindow window;
+  };
+  const Case cases[] = {
+      {"cpu, lower rows", false, ptrdiff_t(packed), {0, 0, 6, 2}},
+      {"cpu, padded, inner block", false, ptrdiff_t(packed + 32), {1, 2, 4, 4}},
+      {"cpu, top down, right columns", false, -ptrdiff_t(packed), {3, 0, 6, 5}},
+      {"cpu, past the texture", false, ptrdiff_t(packed), {4, 3, 60, 50}},
+      {"cpu, empty", false, ptrdiff_t(packed), {2, 2, 2, 4}},
+      {"device, inner block", true, ptrdiff_t(packed + 16), {1, 1, 5, 3}},
+      {"device, past the texture", true, ptrdiff_t(packed), {2, 4, 9, 9}},
+  };
+  HostBlock source(w, h, ptrdiff_t(packed), true);
+  Rgba2Texture upload(queue(), source.data(), w, h, false, false, kernel_library());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostBlock target(w, h, c.pitch, false);
+    if (c.device) {
+      auto buffer = MemoryHolder::Make(queue(), static_cast<const void*>(target.memory.data()),
+                                       target.memory.size() * sizeof(float));
+      RgbaFromTexture(queue(), static_cast<float*>(buffer->get_memory()), upload.get_texture(), true, false,
+                      kernel_library(), c.pitch, c.window);
+      ASSERT_FALSE(buffer->get_contents(target.memory.data(), target.memory.size() * sizeof(float)));
+    } else {
+      RgbaFromTexture(queue(), target.data(), upload.get_texture(), false, false, kernel_library(), c.pitch,
+                      c.window);
+    }
+    HostBlock full(w, h, c.pitch, true);
+    HostBlock expected(w, h, c.pitch, false);
+    for (size_t y = c.window.y1; y < std::min(c.window.y2, h); ++y)
+      for (size_t x = c.window.x1; x < std::min(c.window.x2, w); ++x)
+        std::memcpy(expected.pixel(x, y), full.pixel(x, y), 16);
+    EXPECT_EQ(target.memory, expected.memory);
+  }
 }
 
 TEST(ImageTransfer, RefusesLayoutsThatLeaveTheBuffer) {

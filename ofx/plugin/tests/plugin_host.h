@@ -26,6 +26,14 @@ using host::RenderMode;
 
 inline const char* const effect_id = "org.velumbra.grain.v4";
 
+// The standard the host acts on: the suites are built once for each (see CMakeLists.txt).
+#ifndef VELUMBRA_TEST_HOST_STANDARD
+#define VELUMBRA_TEST_HOST_STANDARD extended
+#endif
+inline constexpr host::Standard host_standard = host::Standard::VELUMBRA_TEST_HOST_STANDARD;
+// A plain 1.4 host has no OpenCL render extension: frames come as CPU images only.
+inline bool host_renders_opencl() { return host_standard != host::Standard::plain_1_4; }
+
 class PluginHostTest : public ::testing::Test {
  protected:
   static void start(const char* bundle, host::HostOptions options = {}) {
@@ -33,6 +41,7 @@ class PluginHostTest : public ::testing::Test {
     std::filesystem::create_directories(storage);
     setenv("XDG_DATA_HOME", storage.c_str(), 1);
     unsetenv("VELUMBRA_LUT_KEY");
+    options.standard = host_standard;
     auto created = host::Host::create(options);
     ASSERT_TRUE(created) << created.error().message();
     host_ = std::move(*created);

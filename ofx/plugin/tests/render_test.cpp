@@ -23,7 +23,13 @@ class RenderTest : public PluginHostTest {
   }
 };
 
-class ModeTest : public RenderTest, public ::testing::WithParamInterface<RenderMode> {};
+class ModeTest : public RenderTest, public ::testing::WithParamInterface<RenderMode> {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (GetParam() == RenderMode::opencl && !host_renders_opencl()) GTEST_SKIP() << "the host has no OpenCL render";
+  }
+};
 
 TEST_P(ModeTest, GrainOffIsABitExactCopy) {
   auto instance = make_instance();
@@ -248,6 +254,7 @@ TEST_F(GrainTest, FilmResolutionSharpensTheFrame) {
 }
 
 TEST_F(GrainTest, GrainOnTheHostQueue) {
+  if (!host_renders_opencl()) GTEST_SKIP() << "the host has no OpenCL render";
   const auto bands = grain_with({{"grainAmount", "100"}}, RenderMode::opencl);
   EXPECT_GT(bands[1].luminance, 1e-3);
   EXPECT_TRUE(bands[1].alpha_kept);
