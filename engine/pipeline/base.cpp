@@ -4,6 +4,7 @@
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
+#include "lut/stream_transform.h"
 
 namespace velumbra::processor {
 
@@ -16,6 +17,14 @@ std::shared_ptr<Pass> build(bool condition, CommandQueue queue, const State& sta
   return std::make_shared<Pass>(queue, state, nullptr, nullptr, wait, library_path);
 }
 
+// The stream transforms run only when an effect that works in the film's own space is on; the
+// colour head and the gate weave work on the frame in its input space.
+bool converts_stream(const State& state) {
+  return state.vignette.enabled || state.bloom.enabled || state.input.ca_reduction.enabled ||
+         state.halation.enabled || state.print.enabled || state.film_breath.enabled || state.grain.enabled ||
+         state.film.enabled || state.expand.enabled;
+}
+
 }  // namespace
 
 Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const std::shared_ptr<TextureHolder>& source,
@@ -24,6 +33,16 @@ Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const 
     : Filter(command_queue, source, destination, wait_until_completed, library_path) {
   name_ = "Base Filter";
   const bool breath_included = state.film_breath.include;
+  if (state.input.include && state.input.camera.include) {
+    constexpr float full_impact = 1.0f;
+    input_transform_ = std::make_shared<StreamTransform>(command_queue, nullptr, nullptr, state.input.space,
+                                                         VLBR_TransformDirectionInverse, full_impact,
+                                                         wait_until_completed, library_path);
+    output_transform_ = std::make_shared<StreamTransform>(command_queue, nullptr, nullptr, state.input.space,
+                                                          VLBR_TransformDirectionForward, full_impact,
+                                                          wait_until_completed, library_path);
+    add(input_transform_, true);
+  }
   gate_weave_ =
       build<GateWeaveKernel>(state.gate_weave.include, command_queue, state, wait_until_completed, library_path);
   vignette_ = build<VignetteKernel>(state.vignette.include, command_queue, state, wait_until_completed, library_path);
@@ -39,6 +58,7 @@ Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const 
   for (const auto& stage : stages) {
     if (stage) add(stage, true);
   }
+  if (output_transform_) add(output_transform_, true);
 }
 
 Base::~Base() = default;
@@ -46,6 +66,10 @@ Base::~Base() = default;
 void Base::update_state(const State& state) {
   const bool breath = state.film_breath.enabled;
   const bool print_on = state.print.enabled || breath;
+  // The stream transforms keep the space they were built with.
+  for (const auto& transform : {input_transform_, output_transform_}) {
+    if (transform) set_enable(transform, converts_stream(state));
+  }
   // The gate weave keeps the state it was built with: the pipeline is built from the frame's state.
   if (gate_weave_) set_enable(gate_weave_, state.gate_weave.enabled);
   const auto update = [&](const auto& stage, bool enable) {

@@ -17,6 +17,7 @@ class FilmGrainKernel;
 class ColorHeadKernel;
 class FilmExpandKernel;
 class FilmSaturationKernel;
+class StreamTransform;
 
 namespace processor {
 
@@ -31,6 +32,9 @@ class Base : public Filter {
   void update_state(const State& state);
 
   // Empty for a stage the State did not include.
+  // The frame out of Input.space first (direction 1) and back into it last (direction 0).
+  const std::shared_ptr<StreamTransform>& input_transform() const { return input_transform_; }
+  const std::shared_ptr<StreamTransform>& output_transform() const { return output_transform_; }
   const std::shared_ptr<GateWeaveKernel>& gate_weave() const { return gate_weave_; }
   const std::shared_ptr<VignetteKernel>& vignette() const { return vignette_; }
   const std::shared_ptr<FilmPrintKernel>& print() const { return print_; }
@@ -40,6 +44,8 @@ class Base : public Filter {
   const std::shared_ptr<FilmSaturationKernel>& saturation() const { return saturation_; }
 
  private:
+  std::shared_ptr<StreamTransform> input_transform_;
+  std::shared_ptr<StreamTransform> output_transform_;
   std::shared_ptr<GateWeaveKernel> gate_weave_;
   std::shared_ptr<VignetteKernel> vignette_;
   std::shared_ptr<FilmPrintKernel> print_;

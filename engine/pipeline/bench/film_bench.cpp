@@ -37,6 +37,7 @@ State shipped_state() {
   State state;
   state.grain.enabled = true;
   state.expand.include = false;
+  state.input.include = false;  // as the render path has it
   return state;
 }
 

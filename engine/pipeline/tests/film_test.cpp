@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/grain/film_grain_kernel.h"
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
 #include "gpu/testing/dispatch_recorder.h"
+#include "lut/stream_transform.h"
 #include "gpu/testing/gpu_test.h"
 #include "kernels/tests/image_reference.h"
 
@@ -32,6 +34,7 @@ std::shared_ptr<processor::Film> make_film(const State& state) {
 
 State include_nothing() {
   State state;
+  state.input.include = false;
   state.gate_weave.include = false;
   state.vignette.include = false;
   state.print.include = false;
@@ -149,6 +152,78 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
   }
 }
 
+// Every effect that switches the stream transforms on, off; the stages stay included.
+State no_effects() {
+  State state;
+  state.vignette.enabled = state.bloom.enabled = state.input.ca_reduction.enabled = false;
+  state.halation.enabled = state.print.enabled = state.film_breath.enabled = state.grain.enabled = false;
+  state.film.enabled = state.expand.enabled = false;
+  state.print.color_head.enabled = false;
+  return state;
+}
+
+TEST(Film, StreamTransformsAreBuiltFirstAndLastAndSwitchedByTheEffects) {
+  struct Case {
+    const char* name;
+    void (*edit)(State&);
+    bool built, enabled;
+  };
+  const Case cases[] = {
+      {"defaults", [](State& s) { s = State(); }, true, true},
+      {"no effect on", [](State&) {}, true, false},
+      {"colour head alone", [](State& s) { s.print.color_head.enabled = true; }, true, false},
+      {"gate weave alone", [](State& s) { s.gate_weave.include = s.gate_weave.enabled = true; }, true, false},
+      {"film breath alone", [](State& s) { s.film_breath.include = s.film_breath.enabled = true; }, true, true},
+      {"grain alone", [](State& s) { s.grain.enabled = true; }, true, true},
+      {"film profile alone", [](State& s) { s.film.enabled = true; }, true, true},
+      {"input without the camera stages",
+       [](State& s) {
+         s = State();
+         s.input.camera.include = false;
+       },
+       false, false},
+      {"no input stage",
+       [](State& s) {
+         s = State();
+         s.input.include = false;
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state = no_effects();
+    c.edit(state);
+    const auto film = make_film(state);
+    const auto& base = *film->base();
+    const auto& input = base.input_transform();
+    const auto& output = base.output_transform();
+    ASSERT_EQ(bool(input), c.built);
+    ASSERT_EQ(bool(output), c.built);
+    if (!c.built) continue;
+    EXPECT_EQ(base.get_index_of(input), 0);
+    EXPECT_FALSE(base.get_item_at(base.get_index_of(output) + 1).has_value()) << "the output transform is last";
+    EXPECT_EQ(base.is_enable(input), c.enabled);
+    EXPECT_EQ(base.is_enable(output), c.enabled);
+    EXPECT_EQ(input->get_direction(), VLBR_TransformDirectionInverse);
+    EXPECT_EQ(output->get_direction(), VLBR_TransformDirectionForward);
+    EXPECT_EQ(input->get_impact(), 1.0f);
+    EXPECT_EQ(output->get_space().id, state.input.space.id);
+  }
+}
+
+// The default input space stands for "no conversion": with both transforms running, the frame
+// (HDR values included) comes out bit for bit as without them.
+TEST(Film, DefaultStreamTransformsChangeNoBit) {
+  const auto image = testing::smooth_image(24, 16);
+  const auto film = make_film(State());
+  ASSERT_TRUE(film->base()->is_enable(film->base()->input_transform()));
+  State without = State();
+  without.input.camera.include = false;
+  const auto with_rows = run(State(), image.texels, 24, 16), without_rows = run(without, image.texels, 24, 16);
+  ASSERT_EQ(with_rows.size(), without_rows.size());
+  EXPECT_EQ(std::memcmp(with_rows.data(), without_rows.data(), with_rows.size() * sizeof(float)), 0);
+}
+
 // Emplace mode: the first stage reads the source, everything after it works on the destination,
 // and the pipeline makes no intermediate texture of its own.
 TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
@@ -172,8 +247,11 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   }
 
   const auto& dispatches = recorder.dispatches();
-  EXPECT_EQ(dispatches.front().function, "kernel_gate_weave");
+  // The input stream transform reads the source; the output one runs last, in place.
+  EXPECT_EQ(dispatches.front().function, "kernel_stream_transform");
   EXPECT_TRUE(dispatches.front().binds(0, source));
+  EXPECT_EQ(dispatches.back().function, "kernel_stream_transform");
+  EXPECT_TRUE(dispatches.back().binds(0, destination));
   for (size_t i = 1; i < dispatches.size(); ++i) {
     for (const auto& [index, argument] : dispatches[i].arguments) {
       if (!argument.texture) continue;
