@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/defaults.h"
+#include "lut/vel2020.h"
 
 namespace velumbra::processor {
 
@@ -42,7 +43,10 @@ StreamInput::StreamInput() {
   sources_.push_back(entry(transform, 0, true, "rec_709_g22", "Rec.709"));
   sources_.push_back(entry(transform, 0, true, "rec_2020_g22", "Rec.2020"));
   if (Defaults::is_aces_supported()) {
-    sources_.push_back(entry(transform, 0, false, "aces_cct_ap1", "ACEScct (AP1)"));
+    _VLBR_StreamSpace_ aces = entry(transform, 0, false, "aces_cct_ap1", "ACEScct (AP1)");
+    aces.forward_lut = ocio::VEL2020::forward::lut::params();
+    aces.inverse_lut = ocio::VEL2020::inverse::lut::params();
+    sources_.push_back(std::move(aces));
   }
   if (Defaults::is_camera_supported()) {
     sources_.push_back(entry(transform, kCameraStreamType, true, "camera", "Choose Camera"));

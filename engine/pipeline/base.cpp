@@ -4,6 +4,10 @@
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
+#include "engine/profile/camera_exposure_comp.h"
+#include "engine/profile/camera_profile_kernel.h"
+#include "engine/profile/film_normalize_kernel.h"
+#include "engine/profile/film_profile_kernel.h"
 #include "lut/stream_transform.h"
 
 namespace velumbra::processor {
@@ -33,7 +37,8 @@ Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const 
     : Filter(command_queue, source, destination, wait_until_completed, library_path) {
   name_ = "Base Filter";
   const bool breath_included = state.film_breath.include;
-  if (state.input.include && state.input.camera.include) {
+  const bool camera_included = state.input.include && state.input.camera.include;
+  if (camera_included) {
     constexpr float full_impact = 1.0f;
     input_transform_ = std::make_shared<StreamTransform>(command_queue, nullptr, nullptr, state.input.space,
                                                          VLBR_TransformDirectionInverse, full_impact,
@@ -45,16 +50,28 @@ Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const 
   }
   gate_weave_ =
       build<GateWeaveKernel>(state.gate_weave.include, command_queue, state, wait_until_completed, library_path);
+  camera_exposure_ =
+      build<CameraExposureComp>(camera_included, command_queue, state, wait_until_completed, library_path);
+  camera_profile_ =
+      build<CameraProfileKernel>(camera_included, command_queue, state, wait_until_completed, library_path);
   vignette_ = build<VignetteKernel>(state.vignette.include, command_queue, state, wait_until_completed, library_path);
   print_ = build<FilmPrintKernel>(state.print.include, command_queue, state, wait_until_completed, library_path);
   grain_ = build<FilmGrainKernel>(state.grain.include, command_queue, state, wait_until_completed, library_path);
+  film_profile_ = build<FilmProfileKernel>(state.film.include, command_queue, state, wait_until_completed, library_path);
+  if (state.film.include) {
+    film_normalize_ = std::make_shared<FilmNormalizeKernel>(command_queue, nullptr, nullptr, false,
+                                                            wait_until_completed, library_path);
+  }
   color_head_ = build<ColorHeadKernel>(state.print.color_head.include || breath_included, command_queue, state,
                                        wait_until_completed, library_path);
   expand_ = build<FilmExpandKernel>(state.expand.include, command_queue, state, wait_until_completed, library_path);
   saturation_ = build<FilmSaturationKernel>(state.print.include || breath_included, command_queue, state,
                                             wait_until_completed, library_path);
-  // The film order: gate weave, vignette, print, grain, colour head, expand, print saturation.
-  const std::shared_ptr<Kernel> stages[] = {gate_weave_, vignette_, print_, grain_, color_head_, expand_, saturation_};
+  // The film order: gate weave, camera exposure and profile, vignette, print, grain, film
+  // normalisation and profile, colour head, expand, print saturation.
+  const std::shared_ptr<Kernel> stages[] = {gate_weave_, camera_exposure_, camera_profile_, vignette_,
+                                            print_,      grain_,           film_normalize_, film_profile_,
+                                            color_head_, expand_,          saturation_};
   for (const auto& stage : stages) {
     if (stage) add(stage, true);
   }
@@ -72,6 +89,17 @@ void Base::update_state(const State& state) {
   }
   // The gate weave keeps the state it was built with: the pipeline is built from the frame's state.
   if (gate_weave_) set_enable(gate_weave_, state.gate_weave.enabled);
+  // The camera stages (built together) follow the camera entry alone, and only on it do they take
+  // the new state.
+  const bool camera_input = state.input.space.type == kCameraStreamType;
+  if (camera_profile_) {
+    if (camera_input) {
+      camera_exposure_->update_state(state);
+      camera_profile_->update_state(state);
+    }
+    set_enable(camera_exposure_, camera_input);
+    set_enable(camera_profile_, camera_input);
+  }
   const auto update = [&](const auto& stage, bool enable) {
     if (!stage) return;
     stage->update_state(state);
@@ -81,6 +109,8 @@ void Base::update_state(const State& state) {
   update(print_, print_on);
   update(saturation_, print_on);
   update(grain_, state.grain.enabled);
+  update(film_profile_, state.film.enabled);
+  if (film_normalize_) set_enable(film_normalize_, state.film.enabled && state.film.profile.normalize);
   update(color_head_, state.print.color_head.enabled || breath);
   update(expand_, state.expand.enabled);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/defaults.h"
 #include "engine/input/stream_input.h"
+#include "lut/vel2020.h"
 
 namespace velumbra::processor {
 namespace {
@@ -90,6 +91,9 @@ TEST_F(StreamInputTest, EveryEntryIsACompleteRecord) {
     EXPECT_TRUE(is_identity(space.second_matrix));
     EXPECT_EQ(space.gamma, _VLBR_StreamSpace_::CurveParams{});
     EXPECT_FALSE(space.lut_is_identity);
+    const bool aces = space.id == "aces_cct_ap1";
+    EXPECT_EQ(space.forward_lut, aces ? ocio::VEL2020::forward::lut::params() : _VLBR_StreamSpace_::LutParams{});
+    EXPECT_EQ(space.inverse_lut, aces ? ocio::VEL2020::inverse::lut::params() : _VLBR_StreamSpace_::LutParams{});
 
   }
 }

@@ -38,6 +38,7 @@ State shipped_state() {
   state.grain.enabled = true;
   state.expand.include = false;
   state.input.include = false;  // as the render path has it
+  state.film.include = false;
   return state;
 }
 

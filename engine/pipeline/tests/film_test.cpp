@@ -42,6 +42,7 @@ State include_nothing() {
   state.film_breath.include = false;
   state.grain.include = false;
   state.expand.include = false;
+  state.film.include = false;
   return state;
 }
 
