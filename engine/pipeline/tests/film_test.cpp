@@ -9,11 +9,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/defaults.h"
 #include "engine/grain/film_grain_kernel.h"
+#include "engine/input/stream_input.h"
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
+#include "engine/profile/camera_exposure_comp.h"
+#include "engine/profile/camera_profile_kernel.h"
+#include "engine/profile/film_normalize_kernel.h"
+#include "engine/profile/film_profile_kernel.h"
+#include "engine/profile/tests/profile_test_support.h"
 #include "gpu/testing/dispatch_recorder.h"
+#include "lut/container/testing/lut_container_builder.h"
+#include "lut/profile_info_protocol.h"
 #include "lut/stream_transform.h"
 #include "gpu/testing/gpu_test.h"
 #include "kernels/tests/image_reference.h"
@@ -46,9 +55,62 @@ State include_nothing() {
   return state;
 }
 
-// Every stage built here included and enabled, with a small grain canvas.
+// A camera and a film profile container, written once for the test process with the test keys,
+// which become the plug-in's container key.
+class ProfileContainers {
+ public:
+  ProfileContainers() {
+    testing::install_test_keys();
+    Defaults::key = testing::test_keys().key;
+    write(testing::LutContainerKind::camera, camera, {testing::square_lut_png(2, 30)});
+    write(testing::LutContainerKind::film, film, {testing::square_lut_png(2, -30)});
+  }
+
+  const std::string camera = dir_.file("camera.clut");
+  const std::string film = dir_.file("stock.mlut");
+  const std::string cache = dir_.file("cache");
+
+ private:
+  static void write(testing::LutContainerKind kind, const std::string& path, const std::vector<std::vector<uint8_t>>& luts) {
+    testing::LutContainerBuilder builder(kind);
+    builder.attribute("nsid", path);
+    for (const auto& lut : luts) builder.payload(lut);
+    builder.write(path, testing::test_keys().key);
+  }
+
+  testing::TempDir dir_;
+};
+
+const ProfileContainers& containers() {
+  static const ProfileContainers shared;
+  return shared;
+}
+
+void set_profile(State::CLutFile& reference, const std::string& path) {
+  network::ProfileInfoProtocol record;
+  record.id = record.local_path = path;
+  reference.set(record);
+  reference.set_cache_dir(containers().cache);
+}
+
+const _VLBR_StreamSpace_& input_space(const std::string& id) {
+  static const processor::StreamInput inputs;
+  return inputs.get_source_by_index(inputs.get_source_index_by_id(id));
+}
+
+// A camera input with a camera profile and a film stock, both read from their containers.
+State with_profiles(State state, const std::string& camera_path = containers().camera,
+                    const std::string& film_path = containers().film) {
+  state.input.space = input_space("camera");
+  set_profile(state.input.camera.profile, camera_path);
+  set_profile(state.film.profile, film_path);
+  return state;
+}
+
+// Every stage built here included and enabled, with a small grain canvas, on a camera input with
+// both profiles.
 State include_everything() {
-  State state;
+  State state = with_profiles(State());
   state.gate_weave.include = state.gate_weave.enabled = true;
   state.gate_weave.translate_x = 0.01f;
   state.vignette.include = state.vignette.enabled = true;
@@ -77,6 +139,8 @@ TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
   State off = include_everything();
   off.gate_weave.enabled = off.vignette.enabled = off.film_breath.enabled = off.grain.enabled = false;
   off.print.enabled = off.print.color_head.enabled = off.expand.enabled = false;
+  off.film.enabled = false;
+  off.input.space = input_space("rec_709_g22");  // the camera stages run on the camera entry alone
   EXPECT_TRUE(make_film(off)->base()->get_item_at(6).has_value());
   EXPECT_EQ(run(off, image.texels, 12, 8), image.texels);
 }
@@ -151,6 +215,107 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
     EXPECT_EQ(switches(base.grain()), c.grain);
     EXPECT_EQ(switches(base.gate_weave()), c.gate_weave);
   }
+}
+
+// Rows 3 and 4 (camera exposure and profile) and 10 and 11 (film normalisation and profile).
+TEST(Film, ProfileStagesAreBuiltAndSwitchedByTheState) {
+  struct Switches {
+    bool built, enabled;
+    bool operator==(const Switches&) const = default;
+  };
+  struct Case {
+    const char* name;
+    void (*edit)(State&);
+    Switches camera, normalize, film;
+  };
+  const Case cases[] = {
+      {"defaults", [](State&) {}, {true, false}, {true, true}, {true, true}},
+      {"camera entry", [](State& s) { s = with_profiles(s); }, {true, true}, {true, true}, {true, true}},
+      {"another space", [](State& s) { s.input.space = input_space("rec_2020_g22"); }, {true, false}, {true, true},
+       {true, true}},
+      {"input without the camera stages",
+       [](State& s) {
+         s = with_profiles(s);
+         s.input.camera.include = false;
+       },
+       {false, false}, {true, true}, {true, true}},
+      {"no input stage",
+       [](State& s) {
+         s = with_profiles(s);
+         s.input.include = false;
+       },
+       {false, false}, {true, true}, {true, true}},
+      {"film profile without normalisation", [](State& s) { s.film.profile.normalize = false; }, {true, false},
+       {true, false}, {true, true}},
+      {"film profile off", [](State& s) { s.film.enabled = false; }, {true, false}, {true, false}, {true, false}},
+      {"no film stage", [](State& s) { s.film.include = false; }, {true, false}, {false, false}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state;
+    c.edit(state);
+    const auto film = make_film(state);
+    const auto& base = *film->base();
+    const auto switches = [&](const auto& stage) { return Switches{bool(stage), stage && base.is_enable(stage)}; };
+    EXPECT_EQ(switches(base.camera_exposure()), c.camera);
+    EXPECT_EQ(switches(base.camera_profile()), c.camera);
+    EXPECT_EQ(switches(base.film_normalize()), c.normalize);
+    EXPECT_EQ(switches(base.film_profile()), c.film);
+    if (c.camera.built) {
+      EXPECT_EQ(base.get_index_of(base.camera_profile()), base.get_index_of(base.camera_exposure()) + 1);
+    }
+    if (c.film.built) {
+      EXPECT_EQ(base.get_index_of(base.film_profile()), base.get_index_of(base.film_normalize()) + 1);
+      EXPECT_GT(base.get_index_of(base.film_normalize()), base.get_index_of(base.grain()));
+    }
+  }
+}
+
+// The camera stages take a new state only while the input is the camera entry; the film profile
+// always takes it, the normalisation never (it reads no state).
+TEST(Film, CameraStagesFollowTheStateOnlyOnTheCameraEntry) {
+  const State built = with_profiles(State());
+  const auto film = make_film(built);
+  const auto& base = *film->base();
+
+  State next = built;
+  next.input.camera.exposure.compensation = -0.5f;
+  next.film.iso_index = 0.5f;
+  film->update_state(next);
+  EXPECT_EQ(base.camera_exposure()->state().input.camera.exposure.compensation, -0.5f);
+  EXPECT_EQ(base.camera_profile()->state().input.camera.exposure.compensation, -0.5f);
+  EXPECT_EQ(base.film_profile()->state().film.iso_index, 0.5f);
+
+  next.input.space = input_space("rec_709_g22");
+  next.input.camera.exposure.compensation = 0.75f;
+  film->update_state(next);
+  EXPECT_FALSE(base.is_enable(base.camera_exposure()));
+  EXPECT_FALSE(base.is_enable(base.camera_profile()));
+  EXPECT_EQ(base.camera_exposure()->state().input.camera.exposure.compensation, -0.5f);
+  EXPECT_EQ(base.camera_profile()->state().input.space.type, kCameraStreamType);
+}
+
+class FilmProfiles : public testing::LoggedTest {};
+
+// Building the pipeline and updating it with the same state asks each cache once: a container that
+// cannot be read is logged once per render, not twice.
+TEST_F(FilmProfiles, OneCacheRequestPerRender) {
+  const State state = with_profiles(State(), containers().cache + "/missing.clut", containers().cache + "/missing.mlut");
+  for (int render = 1; render <= 2; ++render) {
+    const auto film = make_film(state);
+    EXPECT_FALSE(film->base()->camera_profile()->profile());
+    EXPECT_FALSE(film->base()->film_profile()->profile());
+    const std::string text = logged();
+    for (const char* kind : {"Camera", "Film"}) {
+      const std::string line = std::string("**********  ") + kind + " Profile Cache error: ";
+      size_t count = 0;
+      for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+      EXPECT_EQ(count, size_t(render)) << kind;
+    }
+  }
+  // With the profiles there, a render applies them: the frame changes.
+  const auto image = testing::smooth_image(8, 6);
+  EXPECT_NE(run(with_profiles(State()), image.texels, 8, 6), run(State(), image.texels, 8, 6));
 }
 
 // Every effect that switches the stream transforms on, off; the stages stay included.
@@ -235,8 +400,16 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   DispatchRecorder recorder;
   film->process(true);
 
-  const std::vector<std::string> order = {"kernel_gate_weave",  "kernel_vignette",   "kernel_film_print",
-                                          "kernel_film_grain_resampler", "kernel_color_head", "kernel_film_expand",
+  const std::vector<std::string> order = {"kernel_gate_weave",
+                                          "kernel_velumbra_camera_exposure_comp",
+                                          "kernel_velumbra_camera_profile",
+                                          "kernel_vignette",
+                                          "kernel_film_print",
+                                          "kernel_film_grain_resampler",
+                                          "kernel_velumbra_clut_normalize",
+                                          "kernel_velumbra_film_profile",
+                                          "kernel_color_head",
+                                          "kernel_film_expand",
                                           "kernel_film_saturation"};
   const auto names = recorder.names();
   size_t previous = 0;
@@ -262,7 +435,8 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   }
   for (const auto& d : dispatches) {
     if (d.function == "kernel_color_head" || d.function == "kernel_film_saturation" ||
-        d.function == "kernel_film_print" || d.function == "kernel_film_grain_resampler") {
+        d.function == "kernel_film_print" || d.function == "kernel_film_grain_resampler" ||
+        d.function.starts_with("kernel_velumbra_c") || d.function == "kernel_velumbra_film_profile") {
       EXPECT_TRUE(d.binds(0, destination)) << d.function;
       EXPECT_TRUE(d.binds(1, destination)) << d.function;
     }

@@ -8,9 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "core/tests/temp_dir.h"
+#include "engine/defaults.h"
 #include "engine/profile/camera_exposure_comp.h"
+#include "engine/profile/camera_profile_kernel.h"
 #include "engine/profile/film_normalize_kernel.h"
+#include "engine/profile/film_profile_kernel.h"
 #include "kernels/bench/frame_bench.h"
+#include "lut/container/testing/lut_container_builder.h"
+#include "lut/profile_info_protocol.h"
 
 namespace velumbra {
 namespace {
@@ -62,6 +68,76 @@ void Normalize(benchmark::State& run) {
   });
 }
 
+// A camera profile and a three-LUT film stock, 64 x 64 x 64 each (512 x 512 square images), in
+// containers written once with the test keys.
+class Profiles {
+ public:
+  Profiles() {
+    testing::install_test_keys();
+    Defaults::key = testing::test_keys().key;
+    write(testing::LutContainerKind::camera, camera_, 1);
+    write(testing::LutContainerKind::film, film_, 3);
+  }
+
+  State state(float iso_index) const {
+    State state;
+    state.input.space.type = kCameraStreamType;
+    state.input.space.id = "camera";
+    set(state.input.camera.profile, camera_);
+    set(state.film.profile, film_);
+    state.film.iso_index = iso_index;
+    return state;
+  }
+
+ private:
+  static void write(testing::LutContainerKind kind, const std::string& path, int luts) {
+    testing::LutContainerBuilder builder(kind);
+    builder.attribute("nsid", path);
+    for (int i = 0; i < luts; ++i) builder.payload(testing::square_lut_png(8, 20 * i));
+    builder.write(path, testing::test_keys().key);
+  }
+  void set(State::CLutFile& reference, const std::string& path) const {
+    network::ProfileInfoProtocol record;
+    record.id = record.local_path = path;
+    reference.set(record);
+    reference.set_cache_dir(dir_.file("cache"));
+  }
+
+  testing::TempDir dir_;
+  const std::string camera_ = dir_.file("camera.clut");
+  const std::string film_ = dir_.file("stock.mlut");
+};
+
+const Profiles& profiles() {
+  static const Profiles shared;
+  return shared;
+}
+
+// A pass without its profile would only copy: such a run measures nothing worth reporting.
+template <typename Pass>
+bool has_profile(const State& state) {
+  return queue() && Pass(queue(), state, nullptr, nullptr, true, library()).profile() != nullptr;
+}
+
+void CameraProfile(benchmark::State& run) {
+  const State state = profiles().state(0.0f);
+  if (!has_profile<CameraProfileKernel>(state)) return run.SkipWithError("no camera profile");
+  run_pass(run, [&](const auto& texture) {
+    return std::make_unique<CameraProfileKernel>(queue(), state, texture, texture, true, library());
+  });
+}
+
+void FilmProfile(benchmark::State& run, float iso_index) {
+  const State state = profiles().state(iso_index);
+  if (!has_profile<FilmProfileKernel>(state)) return run.SkipWithError("no film profile");
+  run_pass(run, [&](const auto& texture) {
+    return std::make_unique<FilmProfileKernel>(queue(), state, texture, texture, true, library());
+  });
+}
+
+void FilmProfileRated(benchmark::State& run) { FilmProfile(run, 0.0f); }
+void FilmProfilePushed(benchmark::State& run) { FilmProfile(run, 0.5f); }
+
 void frames(benchmark::internal::Benchmark* b) {
   b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -70,6 +146,9 @@ BENCHMARK(CopyPass)->Apply(frames);
 BENCHMARK(MemoryCopy)->Apply(frames);
 BENCHMARK(Exposure)->Apply(frames);
 BENCHMARK(Normalize)->Apply(frames);
+BENCHMARK(CameraProfile)->Apply(frames);
+BENCHMARK(FilmProfileRated)->Apply(frames);
+BENCHMARK(FilmProfilePushed)->Apply(frames);
 
 }  // namespace
 }  // namespace velumbra

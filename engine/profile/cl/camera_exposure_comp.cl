@@ -21,7 +21,7 @@ __kernel void kernel_velumbra_camera_exposure_comp(VLBR_TEXTURE_RO source, VLBR_
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 texel = vlbr_source_texel(source, d, p.x, p.y, p.z);
+  float4 texel = vlbr_read_clamped(source, p.x, p.y, p.z);
   if (compensation != 0.0f) {
     float offset = compensation * VLBR_CAMERA_LOG_STOP;  /* its own statement: never fused */
     texel.xyz = vlbr_finite(texel.xyz + offset);

@@ -7,7 +7,7 @@ __kernel void kernel_velumbra_camera_profile(VLBR_TEXTURE_RO source, VLBR_TEXTUR
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 texel = vlbr_source_texel(source, d, p.x, p.y, p.z);
+  float4 texel = vlbr_read_clamped(source, p.x, p.y, p.z);
   float3 rgb = vlbr_finite(vlbr_lut3d(lut, texel).xyz);
   destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(rgb, texel.w);
 }

@@ -36,10 +36,11 @@ __kernel void kernel_velumbra_film_profile(VLBR_TEXTURE_RO source, VLBR_TEXTURE 
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 texel = vlbr_source_texel(source, d, p.x, p.y, p.z);
+  float4 texel = vlbr_read_clamped(source, p.x, p.y, p.z);
   if (impact != 0.0f) {
-    float4 look = texel;
-    if (compression) look.xyz = vlbr_film_compress(texel.xyz, compression_impact);
+    /* Off, the compression blends nothing in: values above the knee read the LUT's edge, as the
+     * lookup clamps them anyway. Computed either way, which keeps the kernel free of a branch. */
+    float4 look = (float4)(vlbr_film_compress(texel.xyz, compression ? compression_impact : 0.0f), 0.0f);
     float3 r = vlbr_lut3d(rated, look).xyz;
     if (rated_weight != 1.0f) {
       float3 shifted = vlbr_lut3d(iso_index < 0.0f ? pulled : pushed, look).xyz;
