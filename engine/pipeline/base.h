@@ -13,6 +13,10 @@ namespace velumbra {
 class GateWeaveKernel;
 class CameraExposureComp;
 class CameraProfileKernel;
+class CAReductionKernel;
+class HalationBloomMixer;
+class HalationKernel;
+class FilmBloomKernel;
 class VignetteKernel;
 class FilmPrintKernel;
 class FilmGrainKernel;
@@ -42,6 +46,11 @@ class Base : public Filter {
   const std::shared_ptr<GateWeaveKernel>& gate_weave() const { return gate_weave_; }
   const std::shared_ptr<CameraExposureComp>& camera_exposure() const { return camera_exposure_; }
   const std::shared_ptr<CameraProfileKernel>& camera_profile() const { return camera_profile_; }
+  const std::shared_ptr<CAReductionKernel>& ca_reduction() const { return ca_reduction_; }
+  // Halation and bloom both included build only the mixer; one of them alone builds its stage.
+  const std::shared_ptr<HalationBloomMixer>& mixer() const { return mixer_; }
+  const std::shared_ptr<HalationKernel>& halation() const { return halation_; }
+  const std::shared_ptr<FilmBloomKernel>& bloom() const { return bloom_; }
   const std::shared_ptr<VignetteKernel>& vignette() const { return vignette_; }
   const std::shared_ptr<FilmPrintKernel>& print() const { return print_; }
   const std::shared_ptr<FilmGrainKernel>& grain() const { return grain_; }
@@ -57,6 +66,10 @@ class Base : public Filter {
   std::shared_ptr<GateWeaveKernel> gate_weave_;
   std::shared_ptr<CameraExposureComp> camera_exposure_;
   std::shared_ptr<CameraProfileKernel> camera_profile_;
+  std::shared_ptr<CAReductionKernel> ca_reduction_;
+  std::shared_ptr<HalationBloomMixer> mixer_;
+  std::shared_ptr<HalationKernel> halation_;
+  std::shared_ptr<FilmBloomKernel> bloom_;
   std::shared_ptr<VignetteKernel> vignette_;
   std::shared_ptr<FilmPrintKernel> print_;
   std::shared_ptr<FilmGrainKernel> grain_;

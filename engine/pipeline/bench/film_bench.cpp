@@ -37,7 +37,10 @@ State shipped_state() {
   State state;
   state.grain.enabled = true;
   state.expand.include = false;
-  state.input.include = false;  // as the render path has it
+  // The shipped mask builds no input, halation, bloom or film profile stage.
+  state.input.include = false;
+  state.halation.include = false;
+  state.bloom.include = false;
   state.film.include = false;
   return state;
 }

@@ -9,9 +9,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/ca/ca_reduction_kernel.h"
 #include "engine/defaults.h"
 #include "engine/grain/film_grain_kernel.h"
 #include "engine/input/stream_input.h"
+#include "engine/light/film_bloom_kernel.h"
+#include "engine/light/halation_bloom_mixer.h"
+#include "engine/light/halation_kernel.h"
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
@@ -51,6 +55,9 @@ State include_nothing() {
   state.film_breath.include = false;
   state.grain.include = false;
   state.expand.include = false;
+  state.input.include = false;
+  state.halation.include = false;
+  state.bloom.include = false;
   state.film.include = false;
   return state;
 }
@@ -62,16 +69,17 @@ class ProfileContainers {
   ProfileContainers() {
     testing::install_test_keys();
     Defaults::key = testing::test_keys().key;
-    write(testing::LutContainerKind::camera, camera, {testing::square_lut_png(2, 30)});
-    write(testing::LutContainerKind::film, film, {testing::square_lut_png(2, -30)});
+    write(testing::LutContainerKind::camera, camera_, {testing::square_lut_png(2, 30)});
+    write(testing::LutContainerKind::film, film_, {testing::square_lut_png(2, -30)});
   }
 
-  const std::string camera = dir_.file("camera.clut");
-  const std::string film = dir_.file("stock.mlut");
-  const std::string cache = dir_.file("cache");
+  const std::string& camera() const { return camera_; }
+  const std::string& film() const { return film_; }
+  const std::string& cache() const { return cache_; }
 
  private:
-  static void write(testing::LutContainerKind kind, const std::string& path, const std::vector<std::vector<uint8_t>>& luts) {
+  static void write(testing::LutContainerKind kind, const std::string& path,
+                    const std::vector<std::vector<uint8_t>>& luts) {
     testing::LutContainerBuilder builder(kind);
     builder.attribute("nsid", path);
     for (const auto& lut : luts) builder.payload(lut);
@@ -79,6 +87,9 @@ class ProfileContainers {
   }
 
   testing::TempDir dir_;
+  const std::string camera_ = dir_.file("camera.clut");
+  const std::string film_ = dir_.file("stock.mlut");
+  const std::string cache_ = dir_.file("cache");
 };
 
 const ProfileContainers& containers() {
@@ -90,7 +101,7 @@ void set_profile(State::CLutFile& reference, const std::string& path) {
   network::ProfileInfoProtocol record;
   record.id = record.local_path = path;
   reference.set(record);
-  reference.set_cache_dir(containers().cache);
+  reference.set_cache_dir(containers().cache());
 }
 
 const _VLBR_StreamSpace_& input_space(const std::string& id) {
@@ -99,8 +110,8 @@ const _VLBR_StreamSpace_& input_space(const std::string& id) {
 }
 
 // A camera input with a camera profile and a film stock, both read from their containers.
-State with_profiles(State state, const std::string& camera_path = containers().camera,
-                    const std::string& film_path = containers().film) {
+State with_profiles(State state, const std::string& camera_path = containers().camera(),
+                    const std::string& film_path = containers().film()) {
   state.input.space = input_space("camera");
   set_profile(state.input.camera.profile, camera_path);
   set_profile(state.film.profile, film_path);
@@ -117,7 +128,20 @@ State include_everything() {
   state.film_breath.include = state.film_breath.enabled = true;
   state.grain.include = state.grain.enabled = true;
   state.grain.canvas_size = {32, 24};
+  state.input.ca_reduction.enabled = state.halation.enabled = state.bloom.enabled = true;
+  state.input.ca_reduction.basic_size = state.halation.basic_size = state.bloom.basic_size = 8;
   return state;
+}
+
+// Whether a stage was built and whether it is switched on.
+struct Switches {
+  bool built, enabled;
+  bool operator==(const Switches&) const = default;
+};
+
+template <typename Stage>
+Switches switches(const processor::Base& base, const std::shared_ptr<Stage>& stage) {
+  return {bool(stage), stage && base.is_enable(stage)};
 }
 
 std::vector<float> run(const State& state, const std::vector<float>& texels, size_t width, size_t height) {
@@ -139,6 +163,7 @@ TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
   State off = include_everything();
   off.gate_weave.enabled = off.vignette.enabled = off.film_breath.enabled = off.grain.enabled = false;
   off.print.enabled = off.print.color_head.enabled = off.expand.enabled = false;
+  off.input.ca_reduction.enabled = off.halation.enabled = off.bloom.enabled = false;
   off.film.enabled = false;
   off.input.space = input_space("rec_709_g22");  // the camera stages run on the camera entry alone
   EXPECT_TRUE(make_film(off)->base()->get_item_at(6).has_value());
@@ -160,10 +185,6 @@ TEST(Film, RunsOnTheDevice) {
 }
 
 TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
-  struct Switches {
-    bool built, enabled;
-    bool operator==(const Switches&) const = default;
-  };
   struct Case {
     const char* name;
     void (*edit)(State&);
@@ -208,12 +229,11 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
     c.edit(state);
     const auto film = make_film(state);
     const auto& base = *film->base();
-    const auto switches = [&](const auto& stage) { return Switches{bool(stage), stage && base.is_enable(stage)}; };
-    EXPECT_EQ(switches(base.print()), c.print);
-    EXPECT_EQ(switches(base.saturation()), c.saturation);
-    EXPECT_EQ(switches(base.color_head()), c.color_head);
-    EXPECT_EQ(switches(base.grain()), c.grain);
-    EXPECT_EQ(switches(base.gate_weave()), c.gate_weave);
+    EXPECT_EQ(switches(base, base.print()), c.print);
+    EXPECT_EQ(switches(base, base.saturation()), c.saturation);
+    EXPECT_EQ(switches(base, base.color_head()), c.color_head);
+    EXPECT_EQ(switches(base, base.grain()), c.grain);
+    EXPECT_EQ(switches(base, base.gate_weave()), c.gate_weave);
   }
 }
 
@@ -300,7 +320,8 @@ class FilmProfiles : public testing::LoggedTest {};
 // Building the pipeline and updating it with the same state asks each cache once: a container that
 // cannot be read is logged once per render, not twice.
 TEST_F(FilmProfiles, OneCacheRequestPerRender) {
-  const State state = with_profiles(State(), containers().cache + "/missing.clut", containers().cache + "/missing.mlut");
+  const std::string missing = containers().cache() + "/missing";
+  const State state = with_profiles(State(), missing + ".clut", missing + ".mlut");
   for (int render = 1; render <= 2; ++render) {
     const auto film = make_film(state);
     EXPECT_FALSE(film->base()->camera_profile()->profile());
@@ -403,6 +424,8 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   const std::vector<std::string> order = {"kernel_gate_weave",
                                           "kernel_velumbra_camera_exposure_comp",
                                           "kernel_velumbra_camera_profile",
+                                          "kernel_ca_reduction",
+                                          "kernel_halation_bloom_mixer",
                                           "kernel_vignette",
                                           "kernel_film_print",
                                           "kernel_film_grain_resampler",
@@ -466,6 +489,82 @@ TEST(Film, UpdateStateReachesTheStagesThatReadIt) {
   EXPECT_EQ(base.color_head()->state().print.color_head.yellow.value, 12);
   EXPECT_FALSE(base.is_enable(base.expand()));
   EXPECT_EQ(base.gate_weave()->state().gate_weave.translate_x, 0.01f);
+}
+
+// Rows of the chromatic-aberration reduction and the light spread: which of the four stages a
+// State builds and whether each is switched on.
+TEST(Film, LightSpreadAndCAReductionAreBuiltAndSwitchedByTheState) {
+  struct Case {
+    const char* name;
+    void (*edit)(State&);
+    Switches ca, mixer, halation, bloom;
+  };
+  const Switches none{false, false}, off{true, false}, on{true, true};
+  const Case cases[] = {
+      {"defaults: the mixer stays on with both stages disabled", [](State&) {}, off, on, none, none},
+      {"both enabled", [](State& s) { s.halation.enabled = s.bloom.enabled = true; }, off, on, none, none},
+      {"halation alone, disabled", [](State& s) { s.bloom.include = false; }, off, none, off, none},
+      {"halation alone, enabled",
+       [](State& s) {
+         s.bloom.include = false;
+         s.halation.enabled = true;
+       },
+       off, none, on, none},
+      {"bloom alone, enabled",
+       [](State& s) {
+         s.halation.include = false;
+         s.bloom.enabled = true;
+       },
+       off, none, none, on},
+      {"neither included", [](State& s) { s.halation.include = s.bloom.include = false; }, off, none, none, none},
+      {"CA enabled without the camera stages",
+       [](State& s) {
+         s.input.camera.include = false;
+         s.input.ca_reduction.enabled = true;
+       },
+       on, on, none, none},
+      {"CA not included", [](State& s) { s.input.ca_reduction.include = false; }, none, on, none, none},
+      {"input not included", [](State& s) { s.input.include = false; }, none, on, none, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state;
+    c.edit(state);
+    const auto film = make_film(state);
+    const auto& base = *film->base();
+    EXPECT_EQ(switches(base, base.ca_reduction()), c.ca);
+    EXPECT_EQ(switches(base, base.mixer()), c.mixer);
+    EXPECT_EQ(switches(base, base.halation()), c.halation);
+    EXPECT_EQ(switches(base, base.bloom()), c.bloom);
+  }
+}
+
+// The mixer takes every new state and stays on: updated to both stages disabled, it runs neither
+// and passes the frame through.
+TEST(Film, MixerFollowsTheStateAndStaysOn) {
+  State built;
+  built.halation.enabled = true;
+  const auto film = make_film(built);
+  const auto& base = *film->base();
+  State next = built;
+  next.halation.hue.value = 10;
+  film->update_state(next);
+  EXPECT_EQ(base.mixer()->state().halation.hue.value, 10);
+  next.halation.enabled = false;
+  film->update_state(next);
+  EXPECT_FALSE(base.mixer()->state().halation.enabled);
+  EXPECT_TRUE(base.is_enable(base.mixer()));
+  const auto source = make_texture(8, 6, 1, testing::ramp(8 * 6 * 4)), destination = make_texture(8, 6);
+  DispatchRecorder recorder;
+  base.mixer()->process(source, destination);
+  EXPECT_EQ(recorder.names(), std::vector<std::string>{"kernel_halation_bloom_mixer"});
+
+  State alone = built;
+  alone.bloom.include = false;
+  const auto halation_film = make_film(alone);
+  alone.halation.hue.value = 70;
+  halation_film->update_state(alone);
+  EXPECT_EQ(halation_film->base()->halation()->state().halation.hue.value, 70);
 }
 
 TEST(Film, FiltersCarryTheirNames) {
