@@ -27,7 +27,9 @@ std::vector<std::string> ids(const StreamInput& list) {
   return out;
 }
 
-bool is_identity(const math::float4x4& m) { return arma::approx_equal(m, math::float4x4(arma::fill::eye), "absdiff", 0.0f); }
+bool is_identity(const math::float4x4& m) {
+  return arma::approx_equal(m, math::float4x4(arma::fill::eye), "absdiff", 0.0f);
+}
 
 TEST_F(StreamInputTest, EntriesFollowAcesAndCameraSupport) {
   const struct {

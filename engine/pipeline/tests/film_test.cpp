@@ -239,10 +239,6 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
 
 // Rows 3 and 4 (camera exposure and profile) and 10 and 11 (film normalisation and profile).
 TEST(Film, ProfileStagesAreBuiltAndSwitchedByTheState) {
-  struct Switches {
-    bool built, enabled;
-    bool operator==(const Switches&) const = default;
-  };
   struct Case {
     const char* name;
     void (*edit)(State&);
@@ -276,11 +272,10 @@ TEST(Film, ProfileStagesAreBuiltAndSwitchedByTheState) {
     c.edit(state);
     const auto film = make_film(state);
     const auto& base = *film->base();
-    const auto switches = [&](const auto& stage) { return Switches{bool(stage), stage && base.is_enable(stage)}; };
-    EXPECT_EQ(switches(base.camera_exposure()), c.camera);
-    EXPECT_EQ(switches(base.camera_profile()), c.camera);
-    EXPECT_EQ(switches(base.film_normalize()), c.normalize);
-    EXPECT_EQ(switches(base.film_profile()), c.film);
+    EXPECT_EQ(switches(base, base.camera_exposure()), c.camera);
+    EXPECT_EQ(switches(base, base.camera_profile()), c.camera);
+    EXPECT_EQ(switches(base, base.film_normalize()), c.normalize);
+    EXPECT_EQ(switches(base, base.film_profile()), c.film);
     if (c.camera.built) {
       EXPECT_EQ(base.get_index_of(base.camera_profile()), base.get_index_of(base.camera_exposure()) + 1);
     }

@@ -186,8 +186,8 @@ TEST_F(ProfilePasses, FilmProfileArguments) {
   };
   for (const std::string& path : {three, one}) {
     const auto profile =
-        film_profile_cache::instance().get_lut(queue(), path, log_dir_.file("cache"), Defaults::key, State{}.input.space,
-                                               VLBR_TransformDirectionProfile, kernel_library());
+        film_profile_cache::instance().get_lut(queue(), path, log_dir_.file("cache"), Defaults::key,
+                                               State{}.input.space, VLBR_TransformDirectionProfile, kernel_library());
     ASSERT_TRUE(profile) << logged();
     const auto& rated = profile->get(FilmProfile::first)->get_texture();
     for (const auto& c : cases) {
