@@ -66,10 +66,8 @@ __kernel void kernel_stream_transform(VLBR_TEXTURE_RO source, VLBR_TEXTURE desti
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   size_t at = vlbr_index(d, p.x, p.y, p.z);
-  /* The source texel at the same place, clamped into the source by arithmetic alone (a branch
-   * here, as in vlbr_fetch, keeps the device from vectorising the kernel). */
-  int4 ss = vlbr_size(source);
-  float4 s = source[vlbr_index(ss, min(p.x, ss.x - 1), min(p.y, ss.y - 1), min(p.z, ss.z - 1))];
+  /* The source texel at the same place, read without a branch so the device vectorises the kernel. */
+  float4 s = vlbr_read_clamped(source, p.x, p.y, p.z);
   bool apply_lut = lut_enabled && !space.lut_is_identity;
   if (!apply_lut && !apply_function) {
     destination[at] = s;
