@@ -1,6 +1,7 @@
 // One frame through the grain stage alone and through the whole shipped pipeline (print, grain,
 // colour head and saturation at their defaults, grain switched on), each beside a plain frame
-// copy pass in the same run, at HD and UHD. Run: build/engine/pipeline/bench/engine_film_bench
+// copy pass in the same run, at HD and UHD; and the first grain frame after a control change,
+// which builds the stage's grain bank. Run: build/engine/pipeline/bench/engine_film_bench
 
 #include <benchmark/benchmark.h>
 
@@ -82,6 +83,17 @@ void ShippedPipeline(benchmark::State& state) {
   });
 }
 
+// The first frame after a Uniformity change: the stage builds the grain bank for the new value
+// before it composes (a Size change costs the same). Each iteration takes a value not seen before.
+void GrainStageAfterAChange(benchmark::State& state) {
+  State look = shipped_state();
+  static float cluster_size = 1.0f;  // across repetitions too: every frame a value never seen
+  run_frames(state, [&](const Frame& f) {
+    look.grain.cluster_size = cluster_size += 0.001f;
+    FilmGrainKernel(queue(), look, f.source, f.destination, true, VELUMBRA_KERNEL_LIBRARY_PATH).process();
+  });
+}
+
 // The generator alone over the default canvas's grain texture (5511 x 3100 for 16:9 frames).
 void GrainGenerator(benchmark::State& state) {
   const auto grain = TextureDesc::rgba32float(state.range(0), state.range(1)).make(queue());
@@ -120,6 +132,7 @@ BENCHMARK(GrainTextureAllocation)->Args({5511, 3100})->Unit(benchmark::kMillisec
 BENCHMARK(GrainGenerator)->Args({5511, 3100})->Args({1024, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStage)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GrainStageAfterAChange)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShippedPipeline)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
