@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <limits>
+#include <mutex>
 
 #include "gpu/opencl/device_cache.h"
 #include "gpu/opencl/function.h"
@@ -83,14 +84,38 @@ std::string bundle_path(const std::string& loaded_file) {
   return std::string("/usr/OFX/Plugins/") + VELUMBRA_BUNDLE_NAME;
 }
 
+namespace {
+
+std::string installed_lib_path() {
+  // The file this very function was loaded from: the plug-in when it is linked into one.
+  Dl_info info{};
+  const bool found = dladdr(reinterpret_cast<const void*>(&installed_lib_path), &info) && info.dli_fname;
+  return bundle_path(found ? info.dli_fname : "") + "/Contents/Resources/" + VELUMBRA_KERNEL_LIBRARY_NAME;
+}
+
+// The process-wide library path, found once and replaced only by set_lib_path.
+struct LibPath {
+  std::mutex mutex;
+  std::string path = installed_lib_path();
+};
+
+LibPath& lib_path() {
+  static LibPath shared;
+  return shared;
+}
+
+}  // namespace
+
 std::string get_lib_path() {
-  static const std::string path = [] {
-    // The file this very function was loaded from: the plug-in when it is linked into one.
-    Dl_info info{};
-    const bool found = dladdr(reinterpret_cast<const void*>(&get_lib_path), &info) && info.dli_fname;
-    return bundle_path(found ? info.dli_fname : "") + "/Contents/Resources/" + VELUMBRA_KERNEL_LIBRARY_NAME;
-  }();
-  return path;
+  LibPath& shared = lib_path();
+  std::lock_guard lock(shared.mutex);
+  return shared.path;
+}
+
+void set_lib_path(const std::string& path) {
+  LibPath& shared = lib_path();
+  std::lock_guard lock(shared.mutex);
+  shared.path = path.empty() ? installed_lib_path() : path;
 }
 
 void purge_caches() {

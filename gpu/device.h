@@ -73,8 +73,12 @@ std::string get_name(const void* device);
 int get_type(const void* device);
 // The installed kernel library: the bundle holding the loaded plug-in library (else
 // /usr/OFX/Plugins/VelumbraGrainOpenCL_x86_64_v4.ofx.bundle) + "/Contents/Resources/" + its
-// file name. Never empty.
+// file name, unless set_lib_path replaced it. Never empty.
 std::string get_lib_path();
+// Replaces what get_lib_path returns from now on (an empty path restores the installed one).
+// For executables that are not inside a bundle, such as tests and benchmarks run from the build
+// tree, so that passes which use the installed library find the one that was built.
+void set_lib_path(const std::string& path);
 // The bundle holding a loaded file (".../<name>.ofx.bundle/Contents/Linux-x86-64/<name>.ofx" gives
 // ".../<name>.ofx.bundle", whatever the bundle is called), else the default installation path.
 std::string bundle_path(const std::string& loaded_file);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 namespace velumbra {
@@ -14,6 +15,12 @@ MorphKernel::MorphKernel(CommandQueue command_queue, const std::string& name,
       size_(size),
       iterations_(iterations) {
   if (destination) intermediate_ = destination->get_desc().make(command_queue);
+}
+
+size_t MorphKernel::size_within(float size, const TextureDesc& texture) {
+  const auto limit = static_cast<float>(std::max(texture.width, texture.height));
+  if (!(size > 0.0f)) return 0;
+  return static_cast<size_t>(std::fmin(size, limit));
 }
 
 void MorphKernel::set_destination(const std::shared_ptr<TextureHolder>& destination) {

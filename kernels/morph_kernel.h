@@ -25,6 +25,11 @@ class MorphKernel : public Kernel {
   // Also makes a new intermediate texture of the destination's description.
   void set_destination(const std::shared_ptr<TextureHolder>& destination) override;
 
+  // A structuring-element size taken from a float (a state value) for a pass over `texture`:
+  // NaN and negatives give 0 (a negative float made unsigned is undefined), and nothing wider than
+  // the texture's larger side, which already covers the whole texture, is ever run.
+  static size_t size_within(float size, const TextureDesc& texture);
+
   void set_size(size_t size) { size_ = size; }
   void set_iterations(size_t iterations) { iterations_ = iterations; }
   size_t get_size() const { return size_; }

@@ -28,6 +28,13 @@ class ResampleKernel : public Kernel {
                  const std::string& library_path);
   ResampleKernel(CommandQueue command_queue, Mode mode, bool wait_until_completed, const std::string& library_path);
 
+  // The description of a working copy of `source` no taller than `max_height` lines: scale =
+  // min(max_height / height, 1) in float (a NaN bound keeps the full size), each side
+  // floor(scale x side) but at least 1, every other field (label included) the source's. A frame
+  // at or below the bound keeps its size; a bound of 0 or below gives 1 x 1, never an empty
+  // texture (which the host would be told is a memory shortage).
+  static TextureDesc reduced_desc(const TextureDesc& source, float max_height);
+
   // Throws std::runtime_error when the source or the destination is missing.
   void process() override;
   using Kernel::process;

@@ -13,7 +13,16 @@
  * texel's footprint (exact area weights, so a frame smaller than the canvas never aliases the
  * grain, and a larger one interpolates it linearly) and modulates the frame multiplicatively, as
  * density grain does, with a strength that follows the tonal weights. Zero-mean grain times the
- * frame keeps the mean of every flat patch. */
+ * frame keeps the mean of every flat patch.
+ *
+ * Those two serve small grain textures. For the others the same model fills grain tiles once, a
+ * band of canvas rows at a time (the field kernel), averaged onto the frame's footprint exactly as
+ * the resampler does (the tile kernel); every frame the compose kernel then places blocks of the
+ * tiles anew and lays them onto the frame as the resampler would. */
+
+/* Work-groups of 64 texels along a row: on the CPU device, groups of 32 to 64 ran the generator
+ * 1.5 to 2 times faster than groups of its SIMD width (8), whose per-group cost dominated. */
+#define GRAIN_GROUP __attribute__((work_group_size_hint(64, 1, 1)))
 
 #define GRAIN_POINTS 3
 /* Bump radius in canvas texels at grain size 1. */
@@ -41,10 +50,13 @@ static inline uint grain_hash(uint x) {
 static inline float grain_fraction(uint bits) { return ((float)(int)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
 static inline float grain_weight(uint bits) { return ((float)(int)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
 
-/* The noise at point q, in units of the bump radius (one cell per radius). */
-static inline float3 grain_field(float2 q, uint seed) {
-  int cx = (int)floor(q.x), cy = (int)floor(q.y);
-  float3 sum = (float3)(0.0f);
+/* Adds the noise at point (qx, qy), in units of the bump radius (one cell per radius), times
+ * `gain` to (r, g, b). Scalar throughout and fully unrolled, so that the device can run
+ * neighbouring texels side by side in its vector lanes. */
+__attribute__((always_inline)) static inline void grain_field(float qx, float qy, uint seed, float gain, float* r, float* g, float* b) {
+  float fx = floor(qx), fy = floor(qy);
+  int cx = (int)fx, cy = (int)fy;
+  float sr = 0.0f, sg = 0.0f, sb = 0.0f;
 #pragma unroll
   for (int j = -1; j <= 1; ++j) {
 #pragma unroll
@@ -55,52 +67,106 @@ static inline float3 grain_field(float2 q, uint seed) {
         /* Each grain's values come from its own hash, so every texel sees the same grains: one
          * hash for its place, one for its three weights. */
         uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
-        float2 d = (float2)((float)(cx + i) + grain_fraction(place), (float)(cy + j) + grain_fraction(place >> 16)) - q;
+        float dx = (fx + (float)i) + grain_fraction(place) - qx;
+        float dy = (fy + (float)j) + grain_fraction(place >> 16) - qy;
         /* No branch: the device runs neighbouring texels in lockstep, and most grains reach some. */
-        float w = fmax(1.0f - dot(d, d), 0.0f);
+        float w = fmax(1.0f - dx * dx - dy * dy, 0.0f);
         w *= w;
         uint weights = grain_hash(place ^ 0x68e31da4U);
-        sum += w * (float3)(grain_weight(weights), grain_weight(weights >> 10), grain_weight(weights >> 20));
+        sr += w * grain_weight(weights);
+        sg += w * grain_weight(weights >> 10);
+        sb += w * grain_weight(weights >> 20);
       }
     }
   }
-  return sum * GRAIN_NORM;
+  *r += gain * GRAIN_NORM * sr;
+  *g += gain * GRAIN_NORM * sg;
+  *b += gain * GRAIN_NORM * sb;
 }
 
-/* `frame`, `int_a` and `int_b` belong to the function's signature; this grain depends on none of
- * them (it is the film's, not the picture's). */
-__kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
-                                          float scale, int int_b, float color, float rotation, float random) {
-  int4 p = vlbr_position();
-  int4 s = vlbr_size(grain);
-  if (!vlbr_inside(s, p.x, p.y, p.z)) return;
-  float size = isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f;
-  float clump = isfinite(cluster_size) ? clamp(cluster_size, 1.0f, 8.0f) : 1.0f;
-  float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
-  /* The fast functions want a small angle. An angle within one turn is its own remainder, and
-   * skipping fmod() there saves a library call per texel on the CPU device (a twentieth of the
-   * generator's time). */
+/* The controls as the model takes them: out-of-range and non-finite values clamp to what the
+ * model supports. Uniformity runs from 0.4 (clumps smaller than the grains: nearly independent
+ * grains) through 1 (clumps of the grain's own size) to larger clumps. */
+static inline float grain_size(float scale) { return isfinite(scale) ? clamp(scale, 0.5f, 1.4f) : 1.0f; }
+static inline float grain_clump(float cluster_size) {
+  return isfinite(cluster_size) ? clamp(cluster_size, 0.4f, 8.0f) : 1.0f;
+}
+static inline float grain_angle(float rotation) {
+  /* The fast functions want a small angle: whole turns off, without fmod(), whose library call
+   * would keep the device from vectorising the kernel. */
   float angle = isfinite(rotation) ? rotation : 0.0f;
-  if (fabs(angle) >= 6.2831853f) angle = fmod(angle, 6.2831853f);
-  uint seed = grain_hash(as_uint(random));
+  return angle - 6.2831853f * trunc(angle * 0.15915494f);
+}
 
+/* The film's three independent grain fields at canvas point (x, y) (canvas texels): fine grains
+ * mixed with the same noise at the clump size; zero mean and unit variance per channel. */
+__attribute__((always_inline)) static inline void grain_noise(float x, float y, float size, float clump, float angle,
+                                                              uint seed, float* r, float* g, float* b) {
   /* Only the pattern turns, the same for every texel: the fast sine and cosine serve. */
   float c = native_cos(angle), sn = native_sin(angle);
-  float2 xy = (float2)((float)p.x + 0.5f, (float)p.y + 0.5f);
-  float2 turned = (float2)(c * xy.x - sn * xy.y, sn * xy.x + c * xy.y);
-  float radius = GRAIN_RADIUS * size;
-  float3 fine = grain_field(turned / radius, grain_hash(seed ^ 0x3c6ef372U));
-  float3 clumps = grain_field(turned / (radius * clump), grain_hash(seed ^ 0xa54ff53aU));
-  float3 n = sqrt(1.0f - GRAIN_CLUMP_SHARE) * fine + sqrt(GRAIN_CLUMP_SHARE) * clumps;
+  float tx = c * x - sn * y, ty = sn * x + c * y;
+  float fine = 1.0f / (GRAIN_RADIUS * size), coarse = fine / clump;
+  *r = 0.0f;
+  *g = 0.0f;
+  *b = 0.0f;
+  grain_field(tx * fine, ty * fine, grain_hash(seed ^ 0x3c6ef372U), sqrt(1.0f - GRAIN_CLUMP_SHARE), r, g, b);
+  grain_field(tx * coarse, ty * coarse, grain_hash(seed ^ 0xa54ff53aU), sqrt(GRAIN_CLUMP_SHARE), r, g, b);
+}
 
-  /* g_c = a n_c + b (sum of the other two), a^2 + 2 b^2 = 1, so that the channels correlate by
-   * rho = 1 - chroma: b = t a with t^2 (1 - 2 rho) + 2 t - rho = 0. */
+/* Mixing three independent fields to the requested colour correlation (chroma 1: independent, 0:
+ * one grain in all channels): g_c = own n_c + shared (n_r + n_g + n_b), where own = a - b and
+ * shared = b for g_c = a n_c + b (sum of the other two), a^2 + 2 b^2 = 1, so that the channels
+ * correlate by rho = 1 - chroma: b = t a with t^2 (1 - 2 rho) + 2 t - rho = 0. */
+static inline void grain_mix_weights(float color, float* own, float* shared) {
+  float chroma = isfinite(color) ? clamp(color, 0.0f, 1.0f) : 1.0f;
   float rho = 1.0f - chroma;
   float q = 1.0f - 2.0f * rho;
   float t = fabs(q) < 1e-4f ? 0.5f * rho : (sqrt(1.0f + rho * q) - 1.0f) / q;
   float a = rsqrt(1.0f + 2.0f * t * t), b = t * a;
-  float3 g = (a - b) * n + b * (n.x + n.y + n.z);
-  vlbr_store(grain, p.x, p.y, p.z, (float4)(g, 0.0f));
+  *own = a - b;
+  *shared = b;
+}
+
+/* `frame`, `int_a` and `int_b` belong to the function's signature; this grain depends on none of
+ * them (it is the film's, not the picture's). */
+/* Stores (r, g, b, 0) at texel (x, y, z) of a texture of width w and height h, one float at a
+ * time: the vectoriser widens scalar values, loads and stores only (not float3 or float4 ones),
+ * and the grain kernels are arithmetic-bound enough to gain from it. */
+static inline void grain_store(VLBR_TEXTURE t, int w, int h, int x, int y, int z, float r, float g, float b) {
+  __global float* texel = (__global float*)(t + vlbr_index((int4)(w, h, 1, 0), x, y, z));
+  texel[0] = r;
+  texel[1] = g;
+  texel[2] = b;
+  texel[3] = 0.0f;
+}
+
+GRAIN_GROUP __kernel void kernel_film_grain_generator(VLBR_TEXTURE_RO frame, VLBR_TEXTURE grain, int int_a, float cluster_size,
+                                          float scale, int int_b, float color, float rotation, float random) {
+  /* Threads past the texture's edge (the grid is rounded up to whole groups) redo its last texel
+   * and store the same value there: no branch, so the device vectorises the kernel. */
+  __global const int* header = (__global const int*)grain;
+  int w = header[0], h = header[1];
+  int x = min((int)get_global_id(0), w - 1), y = min((int)get_global_id(1), h - 1);
+  int z = min((int)get_global_id(2), header[2] - 1);
+  float r, g, b, own, shared;
+  grain_noise((float)x + 0.5f, (float)y + 0.5f, grain_size(scale), grain_clump(cluster_size), grain_angle(rotation),
+              grain_hash(as_uint(random)), &r, &g, &b);
+  grain_mix_weights(color, &own, &shared);
+  float sum = shared * (r + g + b);
+  grain_store(grain, w, h, x, y, z, own * r + sum, own * g + sum, own * b + sum);
+}
+
+/* One band of canvas rows of a grain tile: the three unmixed fields at canvas texels origin + p,
+ * for the tile's own fixed seed. */
+GRAIN_GROUP __kernel void kernel_film_grain_field(VLBR_TEXTURE band, int origin_x, int origin_y, float cluster_size, float scale,
+                                      float rotation, uint seed) {
+  __global const int* header = (__global const int*)band; /* as in the generator: no branch */
+  int w = header[0], h = header[1];
+  int x = min((int)get_global_id(0), w - 1), y = min((int)get_global_id(1), h - 1);
+  float r, g, b;
+  grain_noise((float)(origin_x + x) + 0.5f, (float)(origin_y + y) + 0.5f, grain_size(scale), grain_clump(cluster_size),
+              grain_angle(rotation), seed, &r, &g, &b);
+  grain_store(band, w, h, x, y, 0, r, g, b);
 }
 
 /* The mean of the grain texture over the window [cx -+ wx/2] x [cy -+ wy/2] (texel i spans
@@ -126,6 +192,38 @@ static inline float3 grain_area(VLBR_TEXTURE_RO t, float cx, float cy, float wx,
 /* A strength control handed as f(x) = 0.68 x + 0.12 x^2 + 0.2: 0 at x = 0, 1 at x = 1. */
 static inline float grain_control(float f) { return isfinite(f) ? fmax(0.0f, (f - 0.2f) * 1.25f) : 0.0f; }
 
+/* One channel v of a texel times 1 + kg, the relative grain bounded so that it never flips the
+ * value's sign. Near the float limit a gain above 1 overflows: the value stays there. A texel
+ * that is not finite (softening a frame that holds values near the float limit can overflow)
+ * leaves the stage finite all the same: the float limit for an overflow, 0 for no number. */
+static inline float grain_modulate(float v, float kg, bool finite) {
+  float out = v * (1.0f + clamp(kg, -GRAIN_LIMIT, GRAIN_LIMIT));
+  out = isinf(out) ? v : out;
+  return finite ? out : (isnan(v) ? 0.0f : clamp(v, -FLT_MAX, FLT_MAX));
+}
+
+/* Lays grain (gr, gg, gb) (zero mean) onto the texel's red, green and blue: density grain
+ * modulates multiplicatively, with a strength that follows the tonal weights, so the mean of a
+ * flat patch stays. Scalar, for the device's vector lanes. */
+__attribute__((always_inline)) static inline void grain_apply(float* r, float* g, float* b, float gr, float gg,
+                                                              float gb, float amount, float shadows, float midtones,
+                                                              float highlights) {
+  float vr = *r, vg = *g, vb = *b;
+  /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). The three weights
+   * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
+   * midtones hold what lies between, so equal weights give the same grain at every tone. */
+  float y = clamp(0.2126f * vr + 0.7152f * vg + 0.0722f * vb, 0.0f, 1.0f);
+  float in_shadows = 1.0f - smoothstep(0.0f, 0.5f, y);
+  float in_highlights = smoothstep(0.5f, 1.0f, y);
+  float tone = grain_control(shadows) * in_shadows + grain_control(highlights) * in_highlights +
+               grain_control(midtones) * (1.0f - in_shadows - in_highlights);
+  float k = GRAIN_STRENGTH * grain_control(amount) * tone;
+  bool finite = isfinite(vr) && isfinite(vg) && isfinite(vb);
+  *r = grain_modulate(vr, k * gr, finite);
+  *g = grain_modulate(vg, k * gg, finite);
+  *b = grain_modulate(vb, k * gb, finite);
+}
+
 __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO grain,
                                           float scale, float amount, float shadows, float midtones,
                                           float highlights) {
@@ -133,13 +231,6 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   float4 v = vlbr_read(frame, p.x, p.y, p.z); /* in place: only this texel is read */
-  if (!isfinite(v.x) || !isfinite(v.y) || !isfinite(v.z)) {
-    /* Softening a frame that holds values near the float limit can overflow; what leaves the
-     * stage stays finite all the same: the float limit for an overflow, 0 for no number. */
-    float3 c = clamp(v.xyz, -FLT_MAX, FLT_MAX);
-    destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(select(c, (float3)(0.0f), isnan(v.xyz)), v.w);
-    return;
-  }
 
   /* Grain sizes past what the generator makes are reached by magnifying its texture. */
   float s = isfinite(scale) ? scale : 1.0f;
@@ -150,19 +241,90 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   float cy = ((((float)p.y + 0.5f) / (float)d.y - 0.5f) / zoom + 0.5f) * (float)gs.y;
   int gz = clamp(p.z, 0, gs.z - 1);
   float3 g = grain_area(grain, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), gz);
+  float r = v.x, gr = v.y, b = v.z;
+  grain_apply(&r, &gr, &b, g.x, g.y, g.z, amount, shadows, midtones, highlights);
+  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(r, gr, b, v.w);
+}
 
-  /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). The three weights
-   * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
-   * midtones hold what lies between, so equal weights give the same grain at every tone. */
-  float y = clamp(0.2126f * v.x + 0.7152f * v.y + 0.0722f * v.z, 0.0f, 1.0f);
-  float in_shadows = 1.0f - smoothstep(0.0f, 0.5f, y);
-  float in_highlights = smoothstep(0.5f, 1.0f, y);
-  float tone = grain_control(shadows) * in_shadows + grain_control(highlights) * in_highlights +
-               grain_control(midtones) * (1.0f - in_shadows - in_highlights);
-  float k = GRAIN_STRENGTH * grain_control(amount) * tone;
-  float3 m = 1.0f + clamp(k * g, -GRAIN_LIMIT, GRAIN_LIMIT);
-  float3 out = v.xyz * m;
-  /* Near the float limit a gain above 1 overflows: keep the value there. */
-  out = select(out, v.xyz, isinf(out));
-  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(out, v.w);
+/* Rows [row, row + grid height) of tile `slice` of a grain bank: each tile texel averages the
+ * canvas band over its footprint of fx x fy canvas texels, as the resampler averages the grain
+ * texture onto a frame texel. (band_x, band_y) is the band's first canvas texel. */
+GRAIN_GROUP __kernel void kernel_film_grain_tile(VLBR_TEXTURE_RO band, VLBR_TEXTURE bank, int slice, int row, int band_x,
+                                     int band_y, float fx, float fy) {
+  int4 p = vlbr_position();
+  float cx = ((float)p.x + 0.5f) * fx - (float)band_x;
+  float cy = ((float)(row + p.y) + 0.5f) * fy - (float)band_y;
+  float3 g = grain_area(band, cx, cy, fmax(fx, 1.0f), fmax(fy, 1.0f), 0);
+  vlbr_store(bank, p.x, row + p.y, slice, (float4)(g, 0.0f));
+}
+
+/* The grain of one frame from a bank of tiles that already hold the film's grain at the frame's
+ * texel footprint (zero mean, equal variance). The frame is cut into blocks of `block` texels;
+ * the table gives block (i, j) (from -1, `columns` per row) a place in a tile: word 0 holds its
+ * tile texel offset (x | y << 16), word 1 its tile (low byte) and orientation (bit 8 mirrors x,
+ * bit 9 mirrors y, bit 10 swaps the axes). Each texel blends the four nearest blocks with weights
+ * 1 - t and t per axis, scaled so that their squares sum to one: the variance is the same
+ * everywhere and no block edge shows. Adds block (i, j)'s grain at offset (dx, dy) from the block's
+ * centre, times `weight`, to (r, g, b). */
+__attribute__((always_inline)) static inline void grain_block(__global const float* bank, int side, int slices,
+                                                              __global const uint* table, int columns, int i, int j,
+                                                              float dx, float dy, float weight, float* r, float* g,
+                                                              float* b) {
+  size_t entry = 2 * ((size_t)(i + 1) + (size_t)columns * (size_t)(j + 1));
+  uint place = table[entry], how = table[entry + 1];
+  float sx = (how & 0x100U) ? -dx : dx, sy = (how & 0x200U) ? -dy : dy;
+  float tx = (how & 0x400U) ? sy : sx, ty = (how & 0x400U) ? sx : sy;
+  /* The table keeps every texel a block reaches inside its tile; the clamps only guard memory. */
+  int x = clamp((int)(place & 0xffffU) + (int)floor(tx), 0, side - 1);
+  int y = clamp((int)(place >> 16) + (int)floor(ty), 0, side - 1);
+  int z = min((int)(how & 0xffU), slices - 1);
+  __global const float* texel = bank + 4 * vlbr_index((int4)(side, side, slices, 0), x, y, z);
+  *r += weight * texel[0];
+  *g += weight * texel[1];
+  *b += weight * texel[2];
+}
+
+/* Scalar loads and stores throughout, and threads past the frame's edge compute its last texel
+ * without storing it: so the device vectorises the kernel. In place, each texel reads only
+ * itself. */
+GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
+                                        __global const uint* table, int columns, int block, float color,
+                                        float amount, float shadows, float midtones, float highlights) {
+  __global const int* size = (__global const int*)destination;
+  __global const int* bank_size = (__global const int*)bank;
+  int w = size[0], h = size[1], depth = size[2];
+  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
+  int x = min(gx, w - 1), y = min(gy, h - 1), z = min(gz, depth - 1);
+  size_t index = 4 * vlbr_index((int4)(w, h, depth, 0), x, y, z);
+  __global const float* in = (__global const float*)frame + index;
+  float r = in[0], g = in[1], b = in[2], a = in[3];
+
+  float bs = (float)block;
+  float u = ((float)x + 0.5f) / bs - 0.5f, v = ((float)y + 0.5f) / bs - 0.5f;
+  float fi = floor(u), fj = floor(v);
+  int i = (int)fi, j = (int)fj;
+  float tu = u - fi, tv = v - fj;
+  /* The texel's place relative to the centre of block (i, j), in texels. */
+  float dx = tu * bs, dy = tv * bs;
+  float nu = rsqrt(tu * tu + (1.0f - tu) * (1.0f - tu)), nv = rsqrt(tv * tv + (1.0f - tv) * (1.0f - tv));
+  float u0 = (1.0f - tu) * nu, u1 = tu * nu, v0 = (1.0f - tv) * nv, v1 = tv * nv;
+  __global const float* tiles = (__global const float*)bank;
+  int side = bank_size[0], slices = bank_size[2];
+  float nr = 0.0f, ng = 0.0f, nb = 0.0f;
+  grain_block(tiles, side, slices, table, columns, i, j, dx, dy, u0 * v0, &nr, &ng, &nb);
+  grain_block(tiles, side, slices, table, columns, i + 1, j, dx - bs, dy, u1 * v0, &nr, &ng, &nb);
+  grain_block(tiles, side, slices, table, columns, i, j + 1, dx, dy - bs, u0 * v1, &nr, &ng, &nb);
+  grain_block(tiles, side, slices, table, columns, i + 1, j + 1, dx - bs, dy - bs, u1 * v1, &nr, &ng, &nb);
+
+  float own, shared;
+  grain_mix_weights(color, &own, &shared);
+  float sum = shared * (nr + ng + nb);
+  grain_apply(&r, &g, &b, own * nr + sum, own * ng + sum, own * nb + sum, amount, shadows, midtones, highlights);
+  if (gx < w && gy < h && gz < depth) {
+    __global float* out = (__global float*)destination + index;
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+    out[3] = a;
+  }
 }

@@ -5,6 +5,9 @@
 
 #include "core/error.h"
 #include "engine/blur/fast_blur.h"
+#include "engine/grain/grain_bank.h"
+#include "engine/grain/grain_random.h"
+#include "gpu/memory.h"
 #include "kernels/gaussian_blur.h"
 
 namespace velumbra {
@@ -22,6 +25,42 @@ namespace {
 // A grain texture side beyond this cannot be allocated on any device; refusing it early keeps a
 // wild canvas from reaching the float-to-integer conversion.
 constexpr float kMaxGrainSide = 65536.0f;
+// The grain texture's area bound (512 MB of texels), above a 16:9 or square frame's texture on the
+// default canvas; and the footprint bound: a frame texel averages at most 64 x 64 grain texels,
+// past which the grain is averaged down to a few hundredths of its strength on the canvas. Only
+// frames of extreme shape or under about 80 texels a side (20 x 1 took 3.1 GB) get a coarser
+// grain texture, instead of one of gigabytes.
+constexpr float kMaxGrainTexels = 33554432.0f;
+constexpr float kMaxFootprint = 64.0f;
+
+// Grain textures up to this many texels are made afresh on every run: that costs little and
+// repeats nothing. Larger ones come from the bank.
+constexpr size_t kDirectGrainTexels = size_t{1} << 19;
+// Bank tiles: 1024 frame texels a side (512 showed repeats at UHD), fewer when a tile would
+// span more than kMaxTileCanvas canvas texels (frames far smaller than the canvas), two tiles.
+constexpr size_t kTileSide = 1024;
+constexpr float kMaxTileCanvas = 8192.0f;
+constexpr size_t kTiles = 2;
+// Frame blocks that take their grain from one place in the bank; a tile holds several.
+constexpr size_t kBlock = 64;
+
+// The strength controls as the functions that lay the grain take them: f(n(x)) of each, bound at
+// four consecutive indices.
+struct Strength {
+  float amount, shadows, midtones, highlights;
+
+  void bind(CommandEncoder& encoder, int first) const {
+    encoder.set(amount, first);
+    encoder.set(shadows, first + 1);
+    encoder.set(midtones, first + 2);
+    encoder.set(highlights, first + 3);
+  }
+};
+
+Strength strength_of(const State::Grain& g) {
+  return {grain::response(grain::normalized(g.amount)), grain::response(grain::normalized(g.shadows)),
+          grain::response(grain::normalized(g.midtones)), grain::response(grain::normalized(g.highlights))};
+}
 
 FilmGrainGenerator::Options generator_options(const State::Grain& g) {
   const float color = g.is_colored ? grain::normalized(g.color) : 1.0f;
@@ -41,7 +80,9 @@ FilmGrainKernel::FilmGrainKernel(CommandQueue command_queue, const State& state,
       canvas_width_(state.grain.canvas_size.width),
       canvas_height_(state.grain.canvas_size.height),
       generator_(std::make_shared<FilmGrainGenerator>(command_queue, FilmGrainGenerator::Options{1, 0, 1, 1, 0.5f, 0},
-                                                      nullptr, nullptr, wait_until_completed, library_path)) {
+                                                      nullptr, nullptr, wait_until_completed, library_path)),
+      composer_(std::make_unique<Function>(command_queue, "kernel_film_grain_compose", wait_until_completed,
+                                           library_path)) {
   update_state(state);
 }
 
@@ -78,16 +119,20 @@ TextureDesc FilmGrainKernel::make_grain_desc() {
   if (!source || !destination) return desc;
   const float k = get_grain_scale_factor();
   if (!std::isfinite(k) || k <= 0.0f) return desc;
-  const float width = static_cast<float>(destination->get_width()) * k;
-  const float height = static_cast<float>(destination->get_height()) * k;
-  if (width >= kMaxGrainSide || height >= kMaxGrainSide) {
-    throw texture::memory_exception(
-        error_string("grain texture of %.0f x %.0f texels for a %zu x %zu frame and a %g x %g canvas", width, height,
-                     destination->get_width(), destination->get_height(), canvas_width_, canvas_height_));
+  const float frame_width = static_cast<float>(destination->get_width());
+  const float frame_height = static_cast<float>(destination->get_height());
+  if (canvas_width_ >= kMaxGrainSide || canvas_height_ >= kMaxGrainSide) {
+    throw texture::memory_exception(error_string("grain texture of %.0f x %.0f texels for a %zu x %zu frame and a %g x %g canvas",
+                                                 frame_width * k, frame_height * k, destination->get_width(),
+                                                 destination->get_height(), canvas_width_, canvas_height_));
   }
+  // A frame of extreme shape would need a texture far larger than the canvas: bound its area and
+  // its sides, keeping at least one texel a side so that every frame gets grain.
+  const float bounded = std::min({k, kMaxFootprint, std::sqrt(kMaxGrainTexels / (frame_width * frame_height)),
+                                  (kMaxGrainSide - 1.0f) / std::max(frame_width, frame_height)});
   desc = destination->get_desc();
-  desc.width = static_cast<size_t>(width);
-  desc.height = static_cast<size_t>(height);
+  desc.width = std::max<size_t>(static_cast<size_t>(frame_width * bounded), 1);
+  desc.height = std::max<size_t>(static_cast<size_t>(frame_height * bounded), 1);
   return desc;
 }
 
@@ -118,10 +163,7 @@ void FilmGrainKernel::soften(float radius) {
 void FilmGrainKernel::resample() {
   const State::Grain& g = state_.grain;
   const float scale = grain::normalized(g.scale);
-  const float amount = grain::response(grain::normalized(g.amount));
-  const float shadows = grain::response(grain::normalized(g.shadows));
-  const float midtones = grain::response(grain::normalized(g.midtones));
-  const float highlights = grain::response(grain::normalized(g.highlights));
+  const Strength strength = strength_of(g);
   const std::shared_ptr<TextureHolder> destination = get_destination();
   const std::shared_ptr<TextureHolder> grain = grain_;
   execute([&](CommandEncoder& encoder) {
@@ -129,10 +171,60 @@ void FilmGrainKernel::resample() {
     encoder.set(destination, 1);
     encoder.set(grain, 2);
     encoder.set(scale, 3);
-    encoder.set(amount, 4);
-    encoder.set(shadows, 5);
-    encoder.set(midtones, 6);
-    encoder.set(highlights, 7);
+    strength.bind(encoder, 4);
+    return CommandEncoder::Size{destination->get_width(), destination->get_height(), destination->get_depth()};
+  });
+}
+
+std::optional<grain::BankShape> FilmGrainKernel::bank_shape(const TextureDesc& grain_desc) const {
+  if (grain_desc.width * grain_desc.height <= kDirectGrainTexels) return std::nullopt;
+  const auto& destination = get_destination();
+  const float scale = grain::normalized(state_.grain.scale);
+  const auto& options = generator_->get_options();
+  // The resampler's footprint: grain texels per frame texel, less where the grain is magnified
+  // past the generator's largest size.
+  const float zoom = std::isfinite(scale) ? std::max(scale / options.scale, 1.0f) : 1.0f;
+  const float k = get_grain_scale_factor();
+  const float width = static_cast<float>(destination->get_width()), height = static_cast<float>(destination->get_height());
+  grain::BankShape shape;
+  shape.footprint_x = std::floor(width * k) / width / zoom;
+  shape.footprint_y = std::floor(height * k) / height / zoom;
+  const float side = kMaxTileCanvas / std::max({shape.footprint_x, shape.footprint_y, 1.0f});
+  shape.tile = std::min(kTileSide, static_cast<size_t>(side));
+  // Too small a tile for a few blocks: such frames take the grain texture made afresh.
+  if (shape.tile < 4 * kBlock) return std::nullopt;
+  shape.tiles = kTiles;
+  shape.cluster_size = options.cluster_size;
+  shape.scale = options.scale;
+  shape.rotation = options.rotation;
+  return shape;
+}
+
+void FilmGrainKernel::compose(const grain::BankShape& shape) {
+  const Strength strength = strength_of(state_.grain);
+  // f(x) <= 0.2 is no grain (the strength is 1.25 (f - 0.2)): nothing to lay down, nothing to build.
+  const auto none = [](float f) { return !(f > 0.2f); };
+  if (none(strength.amount) || (none(strength.shadows) && none(strength.midtones) && none(strength.highlights))) {
+    return;
+  }
+
+  const CommandQueue queue = get_command_queue();
+  const auto bank = grain::BankCache::process().get(queue, shape, get_library_path());
+  const std::shared_ptr<TextureHolder> destination = get_destination();
+  const size_t columns = (destination->get_width() + kBlock - 1) / kBlock + 2;
+  const size_t rows = (destination->get_height() + kBlock - 1) / kBlock + 2;
+  const auto table = grain::block_table(grain::next_random_seed(), columns, rows, kBlock, shape);
+  const auto placement = MemoryHolder::Make(queue, table.data(), table.size() * sizeof(uint32_t));
+  const float color = generator_->get_options().color;
+  composer_->execute([&](CommandEncoder& encoder) {
+    encoder.set(destination, 0);
+    encoder.set(destination, 1);
+    encoder.set(bank, 2);
+    encoder.set(placement, 3);
+    encoder.set(static_cast<int>(columns), 4);
+    encoder.set(static_cast<int>(kBlock), 5);
+    encoder.set(color, 6);
+    strength.bind(encoder, 7);
     return CommandEncoder::Size{destination->get_width(), destination->get_height(), destination->get_depth()};
   });
 }
@@ -140,13 +232,16 @@ void FilmGrainKernel::resample() {
 void FilmGrainKernel::process() {
   if (!get_source() || !get_destination()) return;
   soften(get_resolution_radius());
+  const TextureDesc desc = make_grain_desc();
+  if (desc.width == 0 || desc.height == 0 || desc.depth == 0) return;
+  if (const auto shape = bank_shape(desc)) return compose(*shape);
+
   // The grain texture lives for this run only, whatever leaves it.
   struct Release {
     std::shared_ptr<TextureHolder>& texture;
     ~Release() { texture.reset(); }
   } release{grain_};
-  grain_ = make_grain_texture();
-  if (!grain_) return;
+  grain_ = desc.make(get_command_queue(), nullptr);
   // The generator reads the softened destination rather than the stage's source: in a chain
   // that source is whatever the previous pass left, and the grain must not depend on it.
   generator_->process(get_destination(), grain_);

@@ -6,9 +6,11 @@
 // a smaller one averages it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/grain/film_grain_generator.h"
+#include "engine/grain/grain_bank.h"
 #include "engine/state.h"
 #include "gpu/kernel.h"
 
@@ -58,12 +60,18 @@ class FilmGrainKernel : public Kernel {
  private:
   void soften(float radius);
   void resample();
+  // The bank this frame takes its grain from; none when the grain texture is small enough to make
+  // afresh or the frame too small for a tile.
+  std::optional<grain::BankShape> bank_shape(const TextureDesc& grain_desc) const;
+  // Lays grain from the bank onto the softened destination, placed anew for this frame.
+  void compose(const grain::BankShape& shape);
 
   State state_;
   float canvas_width_;
   float canvas_height_;
   std::shared_ptr<TextureHolder> grain_;
   std::shared_ptr<FilmGrainGenerator> generator_;
+  std::unique_ptr<Function> composer_;
 };
 
 }  // namespace velumbra

@@ -26,16 +26,18 @@ SharedEngine& shared_engine() {
 
 }  // namespace
 
-float next_random_value() {
+uint64_t next_random_seed() {
   SharedEngine& shared = shared_engine();
-  uint64_t low, high;
-  {
-    // Both outputs under one lock: draws of concurrent renders must not interleave.
-    std::lock_guard lock(shared.mutex);
-    low = shared.engine();
-    high = shared.engine();
-  }
-  const double u = (static_cast<double>(high) * 4294967296.0 + static_cast<double>(low)) * 0x1p-64;
+  // Both outputs under one lock: draws of concurrent renders must not interleave.
+  std::lock_guard lock(shared.mutex);
+  const uint64_t low = shared.engine();
+  const uint64_t high = shared.engine();
+  return high << 32 | low;
+}
+
+float next_random_value() {
+  const uint64_t seed = next_random_seed();
+  const double u = (static_cast<double>(seed >> 32) * 4294967296.0 + static_cast<double>(seed & 0xffffffffU)) * 0x1p-64;
   return static_cast<float>(1.0 * u + 0.0);
 }
 

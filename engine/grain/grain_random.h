@@ -11,6 +11,10 @@ namespace velumbra::grain {
 // (x1 * 2^32 + x0) * 2^-64 in double, returned as float. Safe to call from any thread.
 float next_random_value();
 
+// The same two outputs as one 64-bit seed, x1 * 2^32 + x0: all the randomness of a frame's grain
+// placement, drawn as one dispatch's value would be.
+uint64_t next_random_seed();
+
 // Restarts the shared twister from `seed`, so tests can reproduce a sequence.
 void reseed_random_engine(uint32_t seed);
 

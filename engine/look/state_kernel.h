@@ -11,12 +11,11 @@
 
 namespace velumbra {
 
-class StateKernel : public Kernel {
+// The state copy itself, for passes whose base is another kernel class (a resampling pass).
+class StateCopy {
  public:
-  StateKernel(CommandQueue command_queue, const std::string& kernel_name, const State& state,
-              const std::shared_ptr<TextureHolder>& source, const std::shared_ptr<TextureHolder>& destination,
-              bool wait_until_completed, const std::string& library_path)
-      : Kernel(command_queue, kernel_name, source, destination, wait_until_completed, library_path), state_(state) {}
+  explicit StateCopy(const State& state) : state_(state) {}
+  virtual ~StateCopy() = default;
 
   // Replaces the state copy; nothing else.
   virtual void update_state(const State& state) { state_ = state; }
@@ -24,6 +23,15 @@ class StateKernel : public Kernel {
 
  private:
   State state_;
+};
+
+class StateKernel : public Kernel, public StateCopy {
+ public:
+  StateKernel(CommandQueue command_queue, const std::string& kernel_name, const State& state,
+              const std::shared_ptr<TextureHolder>& source, const std::shared_ptr<TextureHolder>& destination,
+              bool wait_until_completed, const std::string& library_path)
+      : Kernel(command_queue, kernel_name, source, destination, wait_until_completed, library_path),
+        StateCopy(state) {}
 };
 
 }  // namespace velumbra

@@ -1,6 +1,10 @@
 #include "engine/pipeline/base.h"
 
+#include "engine/ca/ca_reduction_kernel.h"
 #include "engine/grain/film_grain_kernel.h"
+#include "engine/light/film_bloom_kernel.h"
+#include "engine/light/halation_bloom_mixer.h"
+#include "engine/light/halation_kernel.h"
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
@@ -45,6 +49,15 @@ Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const 
   }
   gate_weave_ =
       build<GateWeaveKernel>(state.gate_weave.include, command_queue, state, wait_until_completed, library_path);
+  ca_reduction_ = build<CAReductionKernel>(state.input.include && state.input.ca_reduction.include, command_queue,
+                                           state, wait_until_completed, library_path);
+  const bool halation_included = state.halation.include, bloom_included = state.bloom.include;
+  mixer_ = build<HalationBloomMixer>(halation_included && bloom_included, command_queue, state, wait_until_completed,
+                                     library_path);
+  halation_ = build<HalationKernel>(halation_included && !bloom_included, command_queue, state, wait_until_completed,
+                                    library_path);
+  bloom_ = build<FilmBloomKernel>(bloom_included && !halation_included, command_queue, state, wait_until_completed,
+                                  library_path);
   vignette_ = build<VignetteKernel>(state.vignette.include, command_queue, state, wait_until_completed, library_path);
   print_ = build<FilmPrintKernel>(state.print.include, command_queue, state, wait_until_completed, library_path);
   grain_ = build<FilmGrainKernel>(state.grain.include, command_queue, state, wait_until_completed, library_path);
@@ -53,8 +66,11 @@ Base::Base(CommandQueue command_queue, const State& state, bool /*flag*/, const 
   expand_ = build<FilmExpandKernel>(state.expand.include, command_queue, state, wait_until_completed, library_path);
   saturation_ = build<FilmSaturationKernel>(state.print.include || breath_included, command_queue, state,
                                             wait_until_completed, library_path);
-  // The film order: gate weave, vignette, print, grain, colour head, expand, print saturation.
-  const std::shared_ptr<Kernel> stages[] = {gate_weave_, vignette_, print_, grain_, color_head_, expand_, saturation_};
+  // The film order: gate weave, chromatic-aberration reduction, the light spread (mixer, halation
+  // or bloom), vignette, print, grain, colour head, expand, print saturation.
+  const std::shared_ptr<Kernel> stages[] = {gate_weave_, ca_reduction_, mixer_,       halation_,   bloom_,
+                                            vignette_,   print_,        grain_,       color_head_, expand_,
+                                            saturation_};
   for (const auto& stage : stages) {
     if (stage) add(stage, true);
   }
@@ -77,6 +93,12 @@ void Base::update_state(const State& state) {
     stage->update_state(state);
     set_enable(stage, enable);
   };
+  update(ca_reduction_, state.input.ca_reduction.enabled);
+  // The mixer is never switched off: with both stages disabled it passes the frame through. It
+  // takes every new state, so a pipeline updated to both disabled stops running either stage.
+  update(mixer_, true);
+  update(halation_, state.halation.enabled);
+  update(bloom_, state.bloom.enabled);
   update(vignette_, state.vignette.enabled);
   update(print_, print_on);
   update(saturation_, print_on);

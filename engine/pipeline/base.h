@@ -11,6 +11,10 @@
 namespace velumbra {
 
 class GateWeaveKernel;
+class CAReductionKernel;
+class HalationBloomMixer;
+class HalationKernel;
+class FilmBloomKernel;
 class VignetteKernel;
 class FilmPrintKernel;
 class FilmGrainKernel;
@@ -36,6 +40,11 @@ class Base : public Filter {
   const std::shared_ptr<StreamTransform>& input_transform() const { return input_transform_; }
   const std::shared_ptr<StreamTransform>& output_transform() const { return output_transform_; }
   const std::shared_ptr<GateWeaveKernel>& gate_weave() const { return gate_weave_; }
+  const std::shared_ptr<CAReductionKernel>& ca_reduction() const { return ca_reduction_; }
+  // Halation and bloom both included build only the mixer; one of them alone builds its stage.
+  const std::shared_ptr<HalationBloomMixer>& mixer() const { return mixer_; }
+  const std::shared_ptr<HalationKernel>& halation() const { return halation_; }
+  const std::shared_ptr<FilmBloomKernel>& bloom() const { return bloom_; }
   const std::shared_ptr<VignetteKernel>& vignette() const { return vignette_; }
   const std::shared_ptr<FilmPrintKernel>& print() const { return print_; }
   const std::shared_ptr<FilmGrainKernel>& grain() const { return grain_; }
@@ -47,6 +56,10 @@ class Base : public Filter {
   std::shared_ptr<StreamTransform> input_transform_;
   std::shared_ptr<StreamTransform> output_transform_;
   std::shared_ptr<GateWeaveKernel> gate_weave_;
+  std::shared_ptr<CAReductionKernel> ca_reduction_;
+  std::shared_ptr<HalationBloomMixer> mixer_;
+  std::shared_ptr<HalationKernel> halation_;
+  std::shared_ptr<FilmBloomKernel> bloom_;
   std::shared_ptr<VignetteKernel> vignette_;
   std::shared_ptr<FilmPrintKernel> print_;
   std::shared_ptr<FilmGrainKernel> grain_;

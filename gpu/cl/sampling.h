@@ -46,6 +46,15 @@ static inline float4 vlbr_centre(int4 size, int x, int y, int z) {
                   ((float)z + 0.5f) / (float)size.z, 0.0f);
 }
 
+/* The position of the texel of a texture of size s under texel p of a texture of size d: p itself
+ * along every axis where the sizes agree, the nearest centre-aligned texel where they differ (the
+ * centre of a window that a pass reads around each texel it writes). */
+static inline int4 vlbr_texel_under(int4 s, int4 d, int4 p) {
+  const float4 uvw = vlbr_centre(d, p.x, p.y, p.z);
+  return (int4)(s.x == d.x ? p.x : (int)floor(uvw.x * s.x), s.y == d.y ? p.y : (int)floor(uvw.y * s.y),
+                s.z == d.z ? p.z : (int)floor(uvw.z * s.z), 0);
+}
+
 static inline float4 vlbr_nearest(VLBR_TEXTURE_RO t, float4 uvw) {
   int4 s = vlbr_size(t);
   return vlbr_fetch(t, (int)floor(uvw.x * s.x), (int)floor(uvw.y * s.y), (int)floor(uvw.z * s.z));

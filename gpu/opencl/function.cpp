@@ -1,10 +1,12 @@
 #include "gpu/opencl/function.h"
 
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "core/error.h"
@@ -79,6 +81,19 @@ std::string kernel_arg_text(cl_kernel kernel, cl_uint index, cl_kernel_arg_info 
       [=](size_t n, void* v, size_t* r) { return clGetKernelArgInfo(kernel, index, param, n, v, r); });
 }
 
+// The n of a work_group_size_hint(n, 1, 1) attribute of the kernel, or 0.
+size_t hinted_group_width(cl_kernel kernel) {
+  const std::string attributes =
+      info_string([=](size_t n, void* v, size_t* r) { return clGetKernelInfo(kernel, CL_KERNEL_ATTRIBUTES, n, v, r); });
+  constexpr std::string_view hint = "work_group_size_hint(";
+  const size_t at = attributes.find(hint);
+  if (at == std::string::npos) return 0;
+  size_t width = 0;
+  const char* first = attributes.data() + at + hint.size();
+  const auto [end, error] = std::from_chars(first, attributes.data() + attributes.size(), width);
+  return error == std::errc() ? width : 0;
+}
+
 Function::PipelineState make_pipeline(const Context& context, cl_program program, const std::string& kernel_name,
                                       const std::string& path) {
   Function::PipelineState state;
@@ -118,6 +133,9 @@ Function::PipelineState make_pipeline(const Context& context, cl_program program
   check(clGetKernelWorkGroupInfo(kernel.get(), device, CL_KERNEL_WORK_GROUP_SIZE, sizeof state.max_threads,
                                  &state.max_threads, nullptr),
         "clGetKernelWorkGroupInfo");
+  // A kernel whose group width was measured says so with work_group_size_hint(n, 1, 1): groups
+  // that wide in place of the SIMD width (a hint binds nothing, so any device may take it).
+  if (const size_t hinted = hinted_group_width(kernel.get())) state.simd_width = hinted;
   return state;
 }
 

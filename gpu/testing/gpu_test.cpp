@@ -13,7 +13,11 @@
 namespace velumbra::testing {
 
 CommandQueue queue() {
-  static CommandQueue shared = gpu_device_cache().get_default_command_queue();
+  static CommandQueue shared = [] {
+    // Passes that take the installed library find the build tree's: a test is in no bundle.
+    device::set_lib_path(kernel_library());
+    return gpu_device_cache().get_default_command_queue();
+  }();
   if (!shared) ADD_FAILURE() << "no OpenCL device or no free command queue";
   return shared;
 }

@@ -11,7 +11,8 @@
 
 namespace velumbra::testing {
 
-// A queue borrowed once for the whole test process; fails the test when there is no device.
+// A queue borrowed once for the whole test process; fails the test when there is no device. The
+// first call also points the installed kernel library (device::get_lib_path) at kernel_library().
 CommandQueue queue();
 
 // The kernel library assembled by this build (every velumbra_kernel_sources file).

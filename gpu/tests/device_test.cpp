@@ -26,6 +26,11 @@ TEST(Device, LibraryPathIsInTheBundleOfTheLoadedFile) {
   EXPECT_EQ(device::bundle_path(""), standard);
   // This test program lies in no bundle.
   EXPECT_EQ(device::get_lib_path(), standard + "/Contents/Resources/default.cl");
+  // A program outside a bundle can point it elsewhere; an empty path brings the installed one back.
+  device::set_lib_path("/build/tree/default.cl");
+  EXPECT_EQ(device::get_lib_path(), "/build/tree/default.cl");
+  device::set_lib_path("");
+  EXPECT_EQ(device::get_lib_path(), standard + "/Contents/Resources/default.cl");
 }
 
 TEST(Device, ListIsStableAndIdsFindTheirDevices) {

@@ -94,5 +94,14 @@ TEST(Function, KernelLimitsComeFromTheDevice) {
   EXPECT_GE(pass.backend().get_max_threads(), pass.backend().get_simd_width());
 }
 
+// A kernel's own work_group_size_hint sets the width of its groups in place of the SIMD width.
+TEST(Function, AGroupWidthHintSetsTheGroups) {
+  Function hinted(queue(), "kernel_test_hinted", true, VELUMBRA_TEST_KERNELS);
+  ASSERT_GE(hinted.backend().get_max_threads(), 32u);
+  EXPECT_EQ(hinted.backend().get_simd_width(), 32u);
+  EXPECT_EQ(hinted.backend().get_compute_size({100, 3, 1}).threads, (opencl::ThreadSizes{32, 1, 1}));
+  EXPECT_EQ(hinted.backend().get_compute_size({100, 3, 1}).groups, (opencl::ThreadSizes{4, 3, 1}));
+}
+
 }  // namespace
 }  // namespace velumbra

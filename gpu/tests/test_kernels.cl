@@ -34,6 +34,9 @@ __kernel void kernel_test_abi(__global float* out, vlbr_float3 f3, vlbr_float3x3
   out[21] = tail;
 }
 
+/* A kernel whose measured group width is 32. */
+__attribute__((work_group_size_hint(32, 1, 1))) __kernel void kernel_test_hinted(VLBR_TEXTURE texture) {}
+
 /* One texture (a pass with only a source or only a destination). */
 __kernel void kernel_test_one(VLBR_TEXTURE texture) {}
 

@@ -8,10 +8,8 @@
 static inline void morph(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction, int is_max) {
   const int4 p = vlbr_position(), d = vlbr_size(output), s = vlbr_size(input);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  const float4 uvw = vlbr_centre(d, p.x, p.y, p.z);
-  const int cx = s.x == d.x ? p.x : (int)floor(uvw.x * s.x);
-  const int cy = s.y == d.y ? p.y : (int)floor(uvw.y * s.y);
-  const int cz = s.z == d.z ? p.z : (int)floor(uvw.z * s.z);
+  const int4 c = vlbr_texel_under(s, d, p);
+  const int cx = c.x, cy = c.y, cz = c.z;
   const float4 centre = vlbr_fetch(input, cx, cy, cz);
   float4 r = centre;
   for (int k = 1; k <= size; ++k) {

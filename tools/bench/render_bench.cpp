@@ -58,11 +58,13 @@ void render(benchmark::State& state, int width, int height, bool grain, RenderMo
   if (!grain && (*instance)->set_param_text("grainEnabled", "false")) return state.SkipWithError("grainEnabled");
   const Frame source = picture(width, height);
   // The first frame builds the kernel library for the queue's context: not part of a frame's cost.
-  if (!(*instance)->render(source, {0, mode})) return state.SkipWithError("render failed");
+  Frame output;
+  if ((*instance)->render(source, {0, mode}, output)) return state.SkipWithError("render failed");
+  // The output picture and the instance's image buffers are reused, as a host rendering a
+  // sequence does: the frame's cost is the effect's, not the host's allocations.
   for (auto _ : state) {
-    auto output = (*instance)->render(source, {0, mode});
-    if (!output) return state.SkipWithError("render failed");
-    benchmark::DoNotOptimize(output->pixels.data());
+    if ((*instance)->render(source, {0, mode}, output)) return state.SkipWithError("render failed");
+    benchmark::DoNotOptimize(output.pixels.data());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.bytes()));
 }

@@ -12,6 +12,15 @@
 namespace velumbra::host {
 
 // The images of one render, CPU memory or OpenCL buffers.
+struct Instance::Buffers {
+  std::vector<unsigned char> source_memory;
+  std::vector<unsigned char> output_memory;
+  ClBuffer source_buffer;
+  ClBuffer output_buffer;
+  size_t source_buffer_bytes = 0;
+  size_t output_buffer_bytes = 0;
+};
+
 struct Instance::RenderPass {
   RenderMode mode = RenderMode::cpu;
   double time = 0;
@@ -19,10 +28,10 @@ struct Instance::RenderPass {
   OfxRectI output_bounds{};
   int source_row_bytes = 0;
   int output_row_bytes = 0;
-  std::vector<unsigned char> source_memory;
-  std::vector<unsigned char> output_memory;
-  ClBuffer source_buffer;
-  ClBuffer output_buffer;
+  std::vector<unsigned char>& source_memory;
+  std::vector<unsigned char>& output_memory;
+  ClBuffer& source_buffer;
+  ClBuffer& output_buffer;
 };
 
 namespace {
@@ -375,17 +384,28 @@ bool Instance::release_image(Image* image) {
 }
 
 Expected<Frame> Instance::render(const Frame& source, const RenderRequest& request, const RenderWindow& split) {
-  if (Error error = check_mode(request.mode)) return std::unexpected(error);
+  Frame output;
+  if (Error error = render(source, request, output, split)) return std::unexpected(error);
+  return output;
+}
+
+Error Instance::render(const Frame& source, const RenderRequest& request, Frame& output, const RenderWindow& split) {
+  if (Error error = check_mode(request.mode)) return error;
   if (source.width <= 0 || source.height <= 0 || source.pixels.size() != size_t(source.width) * source.height * 4)
-    return std::unexpected(Error(CommonError::out_of_range, "the source picture is empty or malformed"));
+    return Error(CommonError::out_of_range, "the source picture is empty or malformed");
   OpenClContext* cl = nullptr;
   if (request.mode == RenderMode::opencl) {
     auto context = host().opencl();
-    if (!context) return std::unexpected(context.error());
+    if (!context) return context.error();
     cl = *context;
   }
 
-  RenderPass pass;
+  if (!buffers_) buffers_ = std::make_unique<Buffers>();
+  Buffers& kept = *buffers_;
+  RenderPass pass{.source_memory = kept.source_memory,
+                  .output_memory = kept.output_memory,
+                  .source_buffer = kept.source_buffer,
+                  .output_buffer = kept.output_buffer};
   pass.mode = request.mode;
   pass.time = request.time;
   const ImageLayout& layout = host().options().layout;
@@ -402,13 +422,14 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
   current_time_ = request.time;
 
   auto identity = is_identity(request.time);
-  if (!identity) return std::unexpected(identity.error());
+  if (!identity) return identity.error();
   if (*identity) {
     if ((*identity)->clip != kOfxImageEffectSimpleSourceClipName)
-      return std::unexpected(Error(CommonError::not_supported_format,
+      return Error(CommonError::not_supported_format,
                                    "plug-in " + plugin_.id() + " is an identity of clip '" + (*identity)->clip +
-                                       "', which this host does not feed"));
-    return source;
+                                       "', which this host does not feed");
+    output = source;
+    return {};
   }
 
   // The region of definition decides the output image; by default it is the source's.
@@ -421,31 +442,41 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
                         Access::plugin_writable);
   size_t first = host().messages().size();
   OfxStatus status = plugin_.call(kOfxImageEffectActionGetRegionOfDefinition, effect_->handle(), &rod_in, &rod_out);
-  if (!accepted(status)) return std::unexpected(failed(kOfxImageEffectActionGetRegionOfDefinition, status, first));
+  if (!accepted(status)) return failed(kOfxImageEffectActionGetRegionOfDefinition, status, first);
   if (status == kOfxStatOK) {
     auto r = rod_out.get_doubles(kOfxImageEffectPropRegionOfDefinition);
     OfxRectI rod{int(std::floor(r[0])), int(std::floor(r[1])), int(std::ceil(r[2])), int(std::ceil(r[3]))};
     const double area = double(rod.x2 - rod.x1) * double(rod.y2 - rod.y1);
     if (rod.x2 <= rod.x1 || rod.y2 <= rod.y1 || area > 65536.0 * 65536.0)
-      return std::unexpected(Error(CommonError::out_of_range, "plug-in " + plugin_.id() + " answered an empty or huge region of definition"));
+      return Error(CommonError::out_of_range, "plug-in " + plugin_.id() + " answered an empty or huge region of definition");
     pass.output_bounds = rod;
   }
   const int out_width = pass.output_bounds.x2 - pass.output_bounds.x1;
   const int out_height = pass.output_bounds.y2 - pass.output_bounds.y1;
 
   if (request.mode == RenderMode::opencl) {
-    auto source_buffer = cl->make_buffer(source.bytes(), source.pixels.data());
-    if (!source_buffer) return std::unexpected(source_buffer.error());
-    const std::vector<float> fill(size_t(out_width) * out_height * 4, split.fill);
-    auto output_buffer = cl->make_buffer(fill.size() * sizeof(float), fill.data());
-    if (!output_buffer) return std::unexpected(output_buffer.error());
-    pass.source_buffer = std::move(*source_buffer);
-    pass.output_buffer = std::move(*output_buffer);
+    const size_t output_bytes = size_t(out_width) * out_height * bytes_per_pixel;
+    if (kept.source_buffer.get() && kept.source_buffer_bytes == source.bytes()) {
+      if (Error error = cl->write(kept.source_buffer, source.pixels.data(), source.bytes())) return error;
+    } else {
+      auto source_buffer = cl->make_buffer(source.bytes(), source.pixels.data());
+      if (!source_buffer) return source_buffer.error();
+      kept.source_buffer = std::move(*source_buffer);
+      kept.source_buffer_bytes = source.bytes();
+    }
+    if (!kept.output_buffer.get() || kept.output_buffer_bytes != output_bytes) {
+      auto output_buffer = cl->make_buffer(output_bytes, nullptr);
+      if (!output_buffer) return output_buffer.error();
+      kept.output_buffer = std::move(*output_buffer);
+      kept.output_buffer_bytes = output_bytes;
+    }
+    if (Error error = cl->fill(kept.output_buffer, split.fill, output_bytes)) return error;
   } else {
     pass.source_row_bytes = source.width * bytes_per_pixel + layout.row_padding;
     pass.output_row_bytes = out_width * bytes_per_pixel + layout.row_padding;
-    pass.source_memory.assign(size_t(pass.source_row_bytes) * source.height, 0);
-    pass.output_memory.assign(size_t(pass.output_row_bytes) * out_height, 0);
+    // Sized, not cleared: every source row is copied below and every output row filled.
+    pass.source_memory.resize(size_t(pass.source_row_bytes) * source.height);
+    pass.output_memory.resize(size_t(pass.output_row_bytes) * out_height);
     for (int y = 0; y < out_height; ++y)
       std::fill_n(reinterpret_cast<float*>(pass.output_memory.data() + size_t(y) * pass.output_row_bytes),
                   size_t(out_width) * 4, split.fill);
@@ -476,18 +507,23 @@ Expected<Frame> Instance::render(const Frame& source, const RenderRequest& reque
                            image->get_string(kOfxImagePropUniqueIdentifier), "image fetched and never released"});
     images_.clear();
   }
-  if (status != kOfxStatOK) return std::unexpected(failed(kOfxImageEffectActionRender, status, first));
+  if (status != kOfxStatOK) return failed(kOfxImageEffectActionRender, status, first);
 
-  std::vector<unsigned char>().swap(pass.source_memory);  // done with; the result takes its place
-  Frame result(out_width, out_height);
+  const size_t values = size_t(out_width) * out_height * 4;
+  // A picture the caller does not hold yet takes the source's memory, which is done with, so that a
+  // render never holds three frames at once; a reused picture lets the instance keep both buffers.
+  if (output.pixels.capacity() < values) std::vector<unsigned char>().swap(pass.source_memory);
+  output.width = out_width;
+  output.height = out_height;
+  output.pixels.resize(values);  // every value is written below
   if (request.mode == RenderMode::opencl) {
-    if (Error error = cl->read(pass.output_buffer, result.pixels.data(), result.bytes())) return std::unexpected(error);
+    if (Error error = cl->read(pass.output_buffer, output.pixels.data(), output.bytes())) return error;
   } else {
     for (int y = 0; y < out_height; ++y)
-      std::memcpy(result.at(0, y), pass.output_memory.data() + size_t(y) * pass.output_row_bytes,
+      std::memcpy(output.at(0, y), pass.output_memory.data() + size_t(y) * pass.output_row_bytes,
                   size_t(out_width) * bytes_per_pixel);
   }
-  return result;
+  return {};
 }
 
 OfxStatus Instance::render_call(const RenderRequest& request, const OfxRectI& window, OpenClContext* cl) {

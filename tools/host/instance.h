@@ -86,6 +86,9 @@ class Instance {
   // Renders one frame of `source` (the source clip's picture at every time). An identity answer copies
   // the source, as a host does.
   Expected<Frame> render(const Frame& source, const RenderRequest& request, const RenderWindow& window = {});
+  // The same into `output` (resized to the output's size), so that a caller rendering many frames
+  // reuses its picture. The instance keeps its image buffers between renders of one size.
+  Error render(const Frame& source, const RenderRequest& request, Frame& output, const RenderWindow& window = {});
   // The status of the last action that failed, kOfxStatOK when none has.
   OfxStatus last_status() const { return last_status_; }
 
@@ -118,6 +121,9 @@ class Instance {
   Expected<Param*> find_param(const std::string& name) const;
 
   struct RenderPass;
+  // Image buffers of the last render, taken again by the next one of the same sizes: a host
+  // allocating and clearing frame-sized memory on every render would pay for it in every frame.
+  struct Buffers;
 
   Plugin& plugin_;
   std::string context_;
@@ -131,6 +137,7 @@ class Instance {
   OfxStatus last_status_ = kOfxStatOK;
   std::deque<std::string> pending_edits_;
   RenderPass* pass_ = nullptr;  // the render under way
+  std::unique_ptr<Buffers> buffers_;
   std::mutex images_mutex_;
   std::map<Image*, std::unique_ptr<Image>> images_;
 };

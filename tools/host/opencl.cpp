@@ -95,9 +95,7 @@ Expected<ClBuffer> OpenClContext::make_buffer(size_t bytes, const void* data) {
   if (status != CL_SUCCESS)
     return std::unexpected(cl_error("creating a buffer of " + std::to_string(bytes) + " bytes", status));
   if (!data) {
-    const float zero = 0.0f;
-    status = clEnqueueFillBuffer(queue_, buffer.get(), &zero, sizeof(zero), 0, bytes, 0, nullptr, nullptr);
-    if (status != CL_SUCCESS) return std::unexpected(cl_error("clearing a buffer", status));
+    if (Error error = fill(buffer, 0.0f, bytes)) return std::unexpected(error);
   }
   return buffer;
 }
@@ -107,6 +105,18 @@ Error OpenClContext::read(const ClBuffer& buffer, void* data, size_t bytes) {
   if (status != CL_SUCCESS) return cl_error("waiting for the queue", status);
   status = clEnqueueReadBuffer(queue_, buffer.get(), CL_TRUE, 0, bytes, data, 0, nullptr, nullptr);
   if (status != CL_SUCCESS) return cl_error("reading a buffer of " + std::to_string(bytes) + " bytes", status);
+  return {};
+}
+
+Error OpenClContext::fill(const ClBuffer& buffer, float value, size_t bytes) {
+  const cl_int status = clEnqueueFillBuffer(queue_, buffer.get(), &value, sizeof value, 0, bytes, 0, nullptr, nullptr);
+  if (status != CL_SUCCESS) return cl_error("filling a buffer of " + std::to_string(bytes) + " bytes", status);
+  return {};
+}
+
+Error OpenClContext::write(const ClBuffer& buffer, const void* data, size_t bytes) {
+  const cl_int status = clEnqueueWriteBuffer(queue_, buffer.get(), CL_TRUE, 0, bytes, data, 0, nullptr, nullptr);
+  if (status != CL_SUCCESS) return cl_error("writing a buffer of " + std::to_string(bytes) + " bytes", status);
   return {};
 }
 

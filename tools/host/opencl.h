@@ -42,6 +42,10 @@ class OpenClContext {
   Expected<ClBuffer> make_buffer(size_t bytes, const void* data);
   // Waits for the queue, then reads the buffer back.
   Error read(const ClBuffer& buffer, void* data, size_t bytes);
+  // Writes `bytes` of `data` over the buffer, in queue order, before it returns.
+  Error write(const ClBuffer& buffer, const void* data, size_t bytes);
+  // Sets the first `bytes` of the buffer to `value` in every float, in queue order.
+  Error fill(const ClBuffer& buffer, float value, size_t bytes);
 
  private:
   OpenClContext() = default;

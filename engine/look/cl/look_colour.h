@@ -54,3 +54,33 @@ static inline float4 vlbr_source_texel(VLBR_TEXTURE_RO source, int4 d, int x, in
   return s.x == d.x && s.y == d.y && s.z == d.z ? vlbr_read(source, x, y, z)
                                                 : vlbr_nearest(source, vlbr_centre(d, x, y, z));
 }
+
+/* A working-size texture (a reduced copy, a mask, a blurred layer) at destination texel (x, y, z):
+ * its own texel between textures of one size, bilinear at the centre-aligned position otherwise,
+ * so a layer made at a reduced size comes back smoothly to the frame's size. */
+static inline float4 vlbr_working_texel(VLBR_TEXTURE_RO t, int4 d, int x, int y, int z) {
+  int4 s = vlbr_size(t);
+  return s.x == d.x && s.y == d.y && s.z == d.z ? vlbr_read(t, x, y, z)
+                                                : vlbr_bilinear(t, vlbr_centre(d, x, y, z).xy, min(z, s.z - 1));
+}
+
+/* How bright a texel is as a light: its largest component, negative values counting as none, so
+ * out-of-gamut colours never emit and a saturated light counts as fully as a white one. */
+static inline float vlbr_light_key(float3 rgb) {
+  float3 v = fmax(vlbr_scene_in(rgb), (float3)(0.0f));
+  return fmax(fmax(v.x, v.y), v.z);
+}
+
+/* A control value from the state held within [lo, hi]; NaN (a preset can hold anything) gives lo. */
+static inline float vlbr_control(float v, float lo, float hi) { return isnan(v) ? lo : clamp(v, lo, hi); }
+
+/* What a stage that adds light (halation, bloom) writes: the frame with the light added, or in the
+ * mask view the light alone; alpha is the frame's. With nothing to add the frame is written back
+ * bit for bit (the mask view then shows black). */
+static inline float4 vlbr_light_added(float4 frame, float3 added, bool mask_view) {
+  float3 rgb = mask_view ? added : vlbr_finite(vlbr_scene_in(frame.xyz) + added);
+  return (float4)(rgb, frame.w);
+}
+static inline float4 vlbr_nothing_added(float4 frame, bool mask_view) {
+  return mask_view ? (float4)(0.0f, 0.0f, 0.0f, frame.w) : frame;
+}

@@ -1,6 +1,7 @@
 // One frame through the grain stage alone and through the whole shipped pipeline (print, grain,
 // colour head and saturation at their defaults, grain switched on), each beside a plain frame
-// copy pass in the same run, at HD and UHD. Run: build/engine/pipeline/bench/engine_film_bench
+// copy pass in the same run, at HD and UHD; and the first grain frame after a control change,
+// which builds the stage's grain bank. Run: build/engine/pipeline/bench/engine_film_bench
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,12 @@ State shipped_state() {
   State state;
   state.grain.enabled = true;
   state.expand.include = false;
-  state.input.include = false;  // as the render path has it
+  // The shipped mask builds no input, halation, bloom or output stage.
+  state.input.include = false;
+  state.halation.include = false;
+  state.bloom.include = false;
+  state.output.include = false;
+  state.output.false_colors.include = false;
   return state;
 }
 
@@ -75,6 +81,17 @@ void ShippedPipeline(benchmark::State& state) {
     film->set_source(f.source);
     film->set_destination(f.destination);
     film->process(true);
+  });
+}
+
+// The first frame after a Uniformity change: the stage builds the grain bank for the new value
+// before it composes (a Size change costs the same). Each iteration takes a value not seen before.
+void GrainStageAfterAChange(benchmark::State& state) {
+  State look = shipped_state();
+  static float cluster_size = 1.0f;  // across repetitions too: every frame a value never seen
+  run_frames(state, [&](const Frame& f) {
+    look.grain.cluster_size = cluster_size += 0.001f;
+    FilmGrainKernel(queue(), look, f.source, f.destination, true, VELUMBRA_KERNEL_LIBRARY_PATH).process();
   });
 }
 
@@ -116,6 +133,7 @@ BENCHMARK(GrainTextureAllocation)->Args({5511, 3100})->Unit(benchmark::kMillisec
 BENCHMARK(GrainGenerator)->Args({5511, 3100})->Args({1024, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStage)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GrainStageAfterAChange)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShippedPipeline)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

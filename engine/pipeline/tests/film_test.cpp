@@ -9,10 +9,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/ca/ca_reduction_kernel.h"
 #include "engine/grain/film_grain_kernel.h"
+#include "engine/light/film_bloom_kernel.h"
+#include "engine/light/halation_bloom_mixer.h"
+#include "engine/light/halation_kernel.h"
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
+#include "engine/output/false_colors_kernel.h"
+#include "engine/output/output_blend_kernel.h"
 #include "gpu/testing/dispatch_recorder.h"
 #include "lut/stream_transform.h"
 #include "gpu/testing/gpu_test.h"
@@ -34,7 +40,6 @@ std::shared_ptr<processor::Film> make_film(const State& state) {
 
 State include_nothing() {
   State state;
-  state.input.include = false;
   state.gate_weave.include = false;
   state.vignette.include = false;
   state.print.include = false;
@@ -42,6 +47,11 @@ State include_nothing() {
   state.film_breath.include = false;
   state.grain.include = false;
   state.expand.include = false;
+  state.output.include = false;
+  state.output.false_colors.include = false;
+  state.input.include = false;
+  state.halation.include = false;
+  state.bloom.include = false;
   return state;
 }
 
@@ -54,7 +64,20 @@ State include_everything() {
   state.film_breath.include = state.film_breath.enabled = true;
   state.grain.include = state.grain.enabled = true;
   state.grain.canvas_size = {32, 24};
+  state.input.ca_reduction.enabled = state.halation.enabled = state.bloom.enabled = true;
+  state.input.ca_reduction.basic_size = state.halation.basic_size = state.bloom.basic_size = 8;
   return state;
+}
+
+// Whether a stage was built and whether it is switched on.
+struct Switches {
+  bool built, enabled;
+  bool operator==(const Switches&) const = default;
+};
+
+template <typename Stage>
+Switches switches(const processor::Base& base, const std::shared_ptr<Stage>& stage) {
+  return {bool(stage), stage && base.is_enable(stage)};
 }
 
 std::vector<float> run(const State& state, const std::vector<float>& texels, size_t width, size_t height) {
@@ -76,6 +99,7 @@ TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
   State off = include_everything();
   off.gate_weave.enabled = off.vignette.enabled = off.film_breath.enabled = off.grain.enabled = false;
   off.print.enabled = off.print.color_head.enabled = off.expand.enabled = false;
+  off.input.ca_reduction.enabled = off.halation.enabled = off.bloom.enabled = false;
   EXPECT_TRUE(make_film(off)->base()->get_item_at(6).has_value());
   EXPECT_EQ(run(off, image.texels, 12, 8), image.texels);
 }
@@ -95,10 +119,6 @@ TEST(Film, RunsOnTheDevice) {
 }
 
 TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
-  struct Switches {
-    bool built, enabled;
-    bool operator==(const Switches&) const = default;
-  };
   struct Case {
     const char* name;
     void (*edit)(State&);
@@ -143,12 +163,11 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
     c.edit(state);
     const auto film = make_film(state);
     const auto& base = *film->base();
-    const auto switches = [&](const auto& stage) { return Switches{bool(stage), stage && base.is_enable(stage)}; };
-    EXPECT_EQ(switches(base.print()), c.print);
-    EXPECT_EQ(switches(base.saturation()), c.saturation);
-    EXPECT_EQ(switches(base.color_head()), c.color_head);
-    EXPECT_EQ(switches(base.grain()), c.grain);
-    EXPECT_EQ(switches(base.gate_weave()), c.gate_weave);
+    EXPECT_EQ(switches(base, base.print()), c.print);
+    EXPECT_EQ(switches(base, base.saturation()), c.saturation);
+    EXPECT_EQ(switches(base, base.color_head()), c.color_head);
+    EXPECT_EQ(switches(base, base.grain()), c.grain);
+    EXPECT_EQ(switches(base, base.gate_weave()), c.gate_weave);
   }
 }
 
@@ -234,7 +253,8 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   DispatchRecorder recorder;
   film->process(true);
 
-  const std::vector<std::string> order = {"kernel_gate_weave",  "kernel_vignette",   "kernel_film_print",
+  const std::vector<std::string> order = {"kernel_gate_weave",  "kernel_ca_reduction", "kernel_halation_bloom_mixer",
+                                          "kernel_vignette",   "kernel_film_print",
                                           "kernel_film_grain_resampler", "kernel_color_head", "kernel_film_expand",
                                           "kernel_film_saturation"};
   const auto names = recorder.names();
@@ -291,6 +311,141 @@ TEST(Film, UpdateStateReachesTheStagesThatReadIt) {
   EXPECT_EQ(base.color_head()->state().print.color_head.yellow.value, 12);
   EXPECT_FALSE(base.is_enable(base.expand()));
   EXPECT_EQ(base.gate_weave()->state().gate_weave.translate_x, 0.01f);
+}
+
+// The blend exists when Output.include and is always on; the false colours exist when their
+// include is set and are switched by their enabled byte.
+TEST(Film, PostStagesAreBuiltAndSwitchedByTheState) {
+  struct Case {
+    bool blend_included, colours_included, colours_enabled;
+    bool blend, colours, colours_on;
+  };
+  const Case cases[] = {
+      {true, true, false, true, true, false},   {true, true, true, true, true, true},
+      {false, true, true, false, true, true},   {true, false, true, true, false, false},
+      {false, false, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.blend_included << c.colours_included << c.colours_enabled);
+    State state;
+    state.output.include = c.blend_included;
+    state.output.false_colors.include = c.colours_included;
+    state.output.false_colors.enabled = c.colours_enabled;
+    const auto film = make_film(state);
+    const auto& post = *film->post();
+    EXPECT_EQ(bool(post.output_blend()), c.blend);
+    EXPECT_EQ(bool(post.false_colors()), c.colours);
+    if (post.output_blend()) {
+      EXPECT_TRUE(post.is_enable(post.output_blend()));
+    }
+    if (post.false_colors()) {
+      EXPECT_EQ(post.is_enable(post.false_colors()), c.colours_on);
+    }
+    if (c.blend && c.colours) {
+      EXPECT_EQ(post.get_index_of(post.output_blend()), 0);
+      EXPECT_EQ(post.get_index_of(post.false_colors()), 1) << "the false colours come after the blend";
+    }
+  }
+
+  State next = State();
+  next.output.opacity.value = 40;
+  next.output.false_colors.enabled = true;
+  const auto both = make_film(State());
+  both->update_state(next);
+  EXPECT_EQ(both->post()->output_blend()->state().output.opacity.value, 40);
+  EXPECT_TRUE(both->post()->is_enable(both->post()->false_colors()));
+}
+
+// The blend mixes against the frame that entered the pipeline, also when that is set after the
+// pipeline was built; at opacity 0 the whole look is undone bit for bit.
+TEST(Film, TheOutputBlendGetsThePipelineSource) {
+  State state = include_everything();
+  state.output.opacity.value = 0;
+  const auto film = make_film(state);
+  EXPECT_FALSE(film->post()->output_blend()->input());
+  const auto image = testing::smooth_image(24, 16);
+  const auto source = make_texture(24, 16, 1, image.texels), destination = make_texture(24, 16);
+  film->set_source(source);
+  EXPECT_EQ(film->post()->output_blend()->input(), source);
+  film->set_destination(destination);
+  film->process(true);
+  EXPECT_EQ(read(destination), image.texels);
+}
+
+// Rows of the chromatic-aberration reduction and the light spread: which of the four stages a
+// State builds and whether each is switched on.
+TEST(Film, LightSpreadAndCAReductionAreBuiltAndSwitchedByTheState) {
+  struct Case {
+    const char* name;
+    void (*edit)(State&);
+    Switches ca, mixer, halation, bloom;
+  };
+  const Switches none{false, false}, off{true, false}, on{true, true};
+  const Case cases[] = {
+      {"defaults: the mixer stays on with both stages disabled", [](State&) {}, off, on, none, none},
+      {"both enabled", [](State& s) { s.halation.enabled = s.bloom.enabled = true; }, off, on, none, none},
+      {"halation alone, disabled", [](State& s) { s.bloom.include = false; }, off, none, off, none},
+      {"halation alone, enabled",
+       [](State& s) {
+         s.bloom.include = false;
+         s.halation.enabled = true;
+       },
+       off, none, on, none},
+      {"bloom alone, enabled",
+       [](State& s) {
+         s.halation.include = false;
+         s.bloom.enabled = true;
+       },
+       off, none, none, on},
+      {"neither included", [](State& s) { s.halation.include = s.bloom.include = false; }, off, none, none, none},
+      {"CA enabled without the camera stages",
+       [](State& s) {
+         s.input.camera.include = false;
+         s.input.ca_reduction.enabled = true;
+       },
+       on, on, none, none},
+      {"CA not included", [](State& s) { s.input.ca_reduction.include = false; }, none, on, none, none},
+      {"input not included", [](State& s) { s.input.include = false; }, none, on, none, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state;
+    c.edit(state);
+    const auto film = make_film(state);
+    const auto& base = *film->base();
+    EXPECT_EQ(switches(base, base.ca_reduction()), c.ca);
+    EXPECT_EQ(switches(base, base.mixer()), c.mixer);
+    EXPECT_EQ(switches(base, base.halation()), c.halation);
+    EXPECT_EQ(switches(base, base.bloom()), c.bloom);
+  }
+}
+
+// The mixer takes every new state and stays on: updated to both stages disabled, it runs neither
+// and passes the frame through.
+TEST(Film, MixerFollowsTheStateAndStaysOn) {
+  State built;
+  built.halation.enabled = true;
+  const auto film = make_film(built);
+  const auto& base = *film->base();
+  State next = built;
+  next.halation.hue.value = 10;
+  film->update_state(next);
+  EXPECT_EQ(base.mixer()->state().halation.hue.value, 10);
+  next.halation.enabled = false;
+  film->update_state(next);
+  EXPECT_FALSE(base.mixer()->state().halation.enabled);
+  EXPECT_TRUE(base.is_enable(base.mixer()));
+  const auto source = make_texture(8, 6, 1, testing::ramp(8 * 6 * 4)), destination = make_texture(8, 6);
+  DispatchRecorder recorder;
+  base.mixer()->process(source, destination);
+  EXPECT_EQ(recorder.names(), std::vector<std::string>{"kernel_halation_bloom_mixer"});
+
+  State alone = built;
+  alone.bloom.include = false;
+  const auto halation_film = make_film(alone);
+  alone.halation.hue.value = 70;
+  halation_film->update_state(alone);
+  EXPECT_EQ(halation_film->base()->halation()->state().halation.hue.value, 70);
 }
 
 TEST(Film, FiltersCarryTheirNames) {

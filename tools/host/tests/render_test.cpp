@@ -61,6 +61,24 @@ TEST_P(RenderTest, RendersWhatTheParametersSay) {
   }
 }
 
+// The instance keeps its image buffers and the caller its output picture between renders: each
+// render still shows its own source, at its own size.
+TEST_P(RenderTest, ReusedBuffersShowEachRendersOwnPicture) {
+  auto instance = make_instance();
+  ASSERT_TRUE(instance);
+  ASSERT_FALSE(instance->set_param_text("gain", "2"));
+  const Settings doubled{{}, 2};
+  Frame output;
+  for (const Frame& source : {gradient(37, 23), gradient(23, 37), gradient(23, 37), gradient(5, 3)}) {
+    Frame shifted = source;
+    for (float& v : shifted.pixels) v += 0.25f;  // differs from the last render of the same size
+    for (const Frame& picture : {source, shifted}) {
+      ASSERT_FALSE(instance->render(picture, {0.0, GetParam()}, output));
+      expect_near(output, expected(picture, doubled));
+    }
+  }
+}
+
 TEST_P(RenderTest, AnIdentityAnswerCopiesTheSource) {
   auto instance = make_instance();
   ASSERT_TRUE(instance);

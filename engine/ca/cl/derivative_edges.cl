@@ -1,0 +1,30 @@
+#include "engine/look/cl/look_colour.h"
+
+/* "kernel_derivative_edges": an edge map in [0, 1] of a (blurred) frame. The measure is the
+ * contrast of a compressed luminance c = L / (L + 0.18) (0 for black, 0.5 at mid grey, towards 1
+ * for highlights), so a step reads the same at any exposure and highlights far above 1 cannot
+ * dominate. Its differences are taken between points `width` texels (at least one) either side
+ * along x and along y, which widens the response to a band of that half-width around a step; the
+ * edge value is 1 - exp(-4 strength |gradient|): 0 on flat areas, rising to nearly 1 on a hard
+ * step, sooner for a higher `strength`. Every channel holds the value; alpha is 1. */
+
+static inline float edge_key(float4 v) {
+  float l = fmax(vlbr_luminance(fmax(vlbr_scene_in(v.xyz), (float3)(0.0f))), 0.0f);
+  return l / (l + VLBR_MID_GREY);
+}
+
+__kernel void kernel_derivative_edges(VLBR_TEXTURE_RO source, VLBR_TEXTURE edges, float width, float strength) {
+  const int4 p = vlbr_position(), d = vlbr_size(edges), s = vlbr_size(source);
+  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
+  const float reach = fmax(vlbr_control(width, 0.0f, 4096.0f), 1.0f);
+  const float gain = 4.0f * vlbr_control(strength, 0.0f, 1e6f);
+  const float2 uv = vlbr_centre(d, p.x, p.y, p.z).xy;
+  const float2 step = (float2)(reach / (float)d.x, reach / (float)d.y);
+  const int z = min(p.z, s.z - 1);
+  const float dx = edge_key(vlbr_bilinear(source, uv + (float2)(step.x, 0.0f), z)) -
+                   edge_key(vlbr_bilinear(source, uv - (float2)(step.x, 0.0f), z));
+  const float dy = edge_key(vlbr_bilinear(source, uv + (float2)(0.0f, step.y), z)) -
+                   edge_key(vlbr_bilinear(source, uv - (float2)(0.0f, step.y), z));
+  const float e = 1.0f - exp(-gain * sqrt(dx * dx + dy * dy));
+  vlbr_store(edges, p.x, p.y, p.z, (float4)(e, e, e, 1.0f));
+}
