@@ -16,19 +16,10 @@ namespace {
 using bench::library;
 using bench::queue;
 
-std::vector<float> identity_grid(size_t n) {
-  std::vector<float> grid;
-  for (size_t b = 0; b < n; ++b)
-    for (size_t g = 0; g < n; ++g)
-      for (size_t r = 0; r < n; ++r)
-        grid.insert(grid.end(), {float(r) / float(n - 1), float(g) / float(n - 1), float(b) / float(n - 1), 1.0f});
-  return grid;
-}
-
 enum SpaceKind { identity_space = 0, lut_33 = 1, aces_cct = 2 };
 
 _VLBR_StreamSpace_ space_of(SpaceKind kind) {
-  static const std::vector<float> grid33 = identity_grid(33);
+  static const std::vector<float> grid33 = identity_lut_grid(33);
   _VLBR_StreamSpace_ space;
   space.function_is_identity = true;
   space.first_matrix.eye();
