@@ -1,5 +1,6 @@
 #include "ofx/plugin/plugin.h"
 
+#include "engine/output/overlay_images.h"
 #include "gpu/device.h"
 #include "gpu/texture.h"
 #include "ofx/plugin/render_processor.h"
@@ -7,8 +8,9 @@
 
 namespace velumbra::ofx {
 
-Plugin::Plugin(OfxImageEffectHandle handle, const std::shared_ptr<platform::User>& user)
-    : Interaction(handle, user, first_mask, second_mask) {}
+Plugin::Plugin(OfxImageEffectHandle handle, const std::shared_ptr<platform::User>& user, plugin::Group first,
+               plugin::Group second)
+    : Interaction(handle, user, first, second) {}
 
 bool Plugin::check_rendering(const OFX::RenderArguments& args) {
   const int width = args.renderWindow.x2 - args.renderWindow.x1;
@@ -22,7 +24,10 @@ void Plugin::fail(const std::string& text, OfxStatus status) {
   OFX::throwSuiteStatusException(status);
 }
 
-void Plugin::purgeCaches() { device::purge_caches(); }
+void Plugin::purgeCaches() {
+  overlay::clear_caches();
+  device::purge_caches();
+}
 
 void Plugin::render(const OFX::RenderArguments& args) {
   try {
