@@ -13,9 +13,11 @@ size_t channel_extent(size_t size, float scale) {
   return std::isfinite(product) && product >= 1.0f ? static_cast<size_t>(std::floor(product)) : 1;
 }
 
-// The transform's arguments of one channel, the same seven in the same order for the split and the
+// The transform's arguments of one channel, the same eight in the same order for the split and the
 // merge from index `first` on: alpha, beta, the switch (0 when that side is disabled), direction,
-// type, the mask-present flag and the mask.
+// type, the mask-present flag, the mask and log1p(alpha). The last is the curve's scale for every
+// texel when there is no mask; made once here, it spares each texel a logarithm, which was the
+// largest part of a split or merge on the CPU device.
 void bind_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Transform& transform,
                     const MaskBinding& mask, int channel, bool enabled) {
   encoder.set(transform.alpha[channel], first);
@@ -25,6 +27,8 @@ void bind_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Tran
   encoder.set(static_cast<int>(transform.type), first + 4);
   encoder.set(mask.present, first + 5);
   encoder.set(mask.texture, first + 6);
+  const float alpha = transform.alpha[channel];
+  encoder.set(std::isfinite(alpha) && alpha > 0.0f ? std::log1p(alpha) : 0.0f, first + 7);
 }
 
 }  // namespace

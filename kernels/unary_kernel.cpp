@@ -43,13 +43,25 @@ void UnaryKernel::update_weights(const WeightFunction& function, int channel, We
 }
 
 void UnaryKernel::recompute_weights() {
-  if (!options_.user_data.has_value()) return;
-  for (int i = 0; i < 4; ++i) {
-    update_weights(options_.horizontal, i, horizontal_weights_[i], scales_[i].x);
-    update_weights(options_.vertical, i, vertical_weights_[i], scales_[i].y);
+  if (options_.user_data.has_value()) {
+    for (int i = 0; i < 4; ++i) {
+      update_weights(options_.horizontal, i, horizontal_weights_[i], scales_[i].x);
+      update_weights(options_.vertical, i, vertical_weights_[i], scales_[i].y);
+    }
+    if (input_) input_->set_scale(scales_);
+    refresh_intermediate();
   }
-  if (input_) input_->set_scale(scales_);
-  refresh_intermediate();
+  if (input_) input_->set_transform(bound_transform());
+  if (output_) output_->set_transform(bound_transform().inverted());
+}
+
+// The transform the split and merge bind: a channel that is not filtered skips it both ways, so it
+// comes back exactly as it went in, without a logarithm and an exponential per texel.
+ChannelsDesc::Transform UnaryKernel::bound_transform() const {
+  ChannelsDesc::Transform transform = transform_;
+  for (size_t i = 0; i < 4; ++i)
+    if (!horizontal_weights_[i].buffer && !vertical_weights_[i].buffer) transform.active[i] = 0u;
+  return transform;
 }
 
 void UnaryKernel::refresh_intermediate() {
@@ -68,8 +80,8 @@ void UnaryKernel::attach_source(const std::shared_ptr<TextureHolder>& source) {
     input_->set_source(source);
     input_->set_destination(nullptr);
   } else {
-    input_ = std::make_shared<ChannelsInput>(get_command_queue(), source, transform_, scales_, get_wait_completed(),
-                                             library_path_);
+    input_ = std::make_shared<ChannelsInput>(get_command_queue(), source, bound_transform(), scales_,
+                                             get_wait_completed(), library_path_);
   }
   refresh_intermediate();
 }
@@ -81,7 +93,7 @@ void UnaryKernel::attach_destination(const std::shared_ptr<TextureHolder>& desti
     output_->set_channels(input_->get_channels());
   } else {
     output_ = std::make_shared<ChannelsOutput>(get_command_queue(), destination, input_->get_channels(),
-                                               transform_.inverted(), get_wait_completed(), library_path_);
+                                               bound_transform().inverted(), get_wait_completed(), library_path_);
   }
 }
 
@@ -123,8 +135,6 @@ void UnaryKernel::set_mask(const std::shared_ptr<TextureHolder>& mask) {
 void UnaryKernel::set_transform(const ChannelsDesc::Transform& transform) {
   transform_ = transform;
   recompute_weights();
-  if (input_) input_->set_transform(transform);
-  if (output_) output_->set_transform(transform.inverted());
 }
 
 void UnaryKernel::convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,

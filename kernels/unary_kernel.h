@@ -71,6 +71,7 @@ class UnaryKernel : public PassKernel {
   };
 
   void recompute_weights();
+  ChannelsDesc::Transform bound_transform() const;
   void update_weights(const WeightFunction& function, int channel, Weights& weights, float& scale);
   void update_mask();
   void refresh_intermediate();

@@ -15,6 +15,22 @@ static inline float4 convolve2_aligned(VLBR_TEXTURE_RO input, int4 s, int4 p, __
   const size_t base = vlbr_index(s, horizontal ? 0 : p.x, horizontal ? p.y : 0, p.z);
   const size_t stride = horizontal ? 1 : (size_t)s.x;
   float4 sum = 0.0f;
+  /* offsets[i] lies in [2i, 2i + 1], so no read reaches farther than 2 count + 1 texels: away from
+   * the edges (most texels) the reads need no clamping. */
+  const int reach = 2 * count + 1;
+  if (origin >= reach && origin + reach < n) {
+    __global const float4* centre = input + base + stride * (size_t)origin;
+    const long step = (long)stride;
+    for (int i = 0; i < count; ++i) {
+      const float o = offsets[i];
+      const int k = (int)o;
+      const float f = o - (float)k;
+      const float4 a = mix(centre[step * k], centre[step * (k + 1)], f);
+      const float4 b = mix(centre[-step * k], centre[-step * (k + 1)], f);
+      sum += weights[i] * (a + b);
+    }
+    return sum;
+  }
   for (int i = 0; i < count; ++i) {
     const float o = offsets[i];
     const int k = (int)o;

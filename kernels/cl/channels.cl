@@ -14,32 +14,37 @@
 #include "kernels/cl/channel_plane.h"
 #include "kernels/kernels_abi.h"
 
-static inline float channel_log_forward(float x, float alpha, float beta) {
+/* `scale` is log1p(alpha). */
+static inline float channel_log_forward(float x, float alpha, float beta, float scale) {
   const float gain = alpha / beta;
   const float t = fabs(x) * gain;
   /* log1p(gain |x|) without overflowing gain |x| for |x| near the float limit */
   const float l = t < 1.0e30f ? log1p(t) : log(gain) + log(fabs(x));
-  return copysign(l / log1p(alpha), x);
+  return copysign(l / scale, x);
 }
 
-static inline float channel_log_inverse(float y, float alpha, float beta) {
+static inline float channel_log_inverse(float y, float alpha, float beta, float scale) {
   const float gain = alpha / beta;
-  const float z = fabs(y) * log1p(alpha);
+  const float z = fabs(y) * scale;
   /* expm1(z) / gain, as exp(z - log(gain)) where expm1 alone would overflow first */
   const float m = z < 80.0f ? expm1(z) / gain : exp(z - log(gain));
   return copysign(m, y);
 }
 
 /* Unknown types, an inactive channel and direction 2 leave the value as it is. A beta that is not
- * a positive finite number counts as 1, and an alpha of at most 1e-6 gives the limit x / beta. */
+ * a positive finite number counts as 1, and an alpha of at most 1e-6 gives the limit x / beta.
+ * `log_alpha` is the host's log1p(alpha), the curve's scale wherever there is no mask; a mask
+ * changes alpha per texel, and so its scale. */
 static inline float channel_transform(float v, int type, uint active, int direction, float alpha, float beta,
-                                      float mask) {
+                                      vlbr_bool has_mask, float mask, float log_alpha) {
   if (active == 0u || type != VLBR_ChannelTransformLog) return v;
   if (direction != VLBR_ChannelForward && direction != VLBR_ChannelInverse) return v;
   const float b = (beta > 0.0f && isfinite(beta)) ? beta : 1.0f;
   const float a = (isfinite(alpha) ? alpha : 0.0f) * mask;
   if (!(a > 1.0e-6f)) return direction == VLBR_ChannelForward ? v / b : v * b;
-  return direction == VLBR_ChannelForward ? channel_log_forward(v, a, b) : channel_log_inverse(v, a, b);
+  const float scale = has_mask ? log1p(a) : log_alpha;
+  return direction == VLBR_ChannelForward ? channel_log_forward(v, a, b, scale)
+                                          : channel_log_inverse(v, a, b, scale);
 }
 
 static inline float channel_mask(vlbr_bool has_mask, VLBR_TEXTURE_RO mask, int channel, float2 uv) {
@@ -48,7 +53,7 @@ static inline float channel_mask(vlbr_bool has_mask, VLBR_TEXTURE_RO mask, int c
 
 __kernel void image_to_one_channel(VLBR_TEXTURE_RO source, __global float* plane, int width, int height,
                                    int channel, float alpha, float beta, uint active, int direction, int type,
-                                   vlbr_bool has_mask, VLBR_TEXTURE_RO mask) {
+                                   vlbr_bool has_mask, VLBR_TEXTURE_RO mask, float log_alpha) {
   const int x = get_global_id(0), y = get_global_id(1);
   if (x >= width || y >= height) return;
   const int4 s = vlbr_size(source);
@@ -57,7 +62,7 @@ __kernel void image_to_one_channel(VLBR_TEXTURE_RO source, __global float* plane
 
   if (s.x == width && s.y == height) {
     const float v = texel_component(vlbr_read(source, x, y, 0), channel);
-    plane[x + width * y] = channel_transform(v, type, active, direction, alpha, beta, m);
+    plane[x + width * y] = channel_transform(v, type, active, direction, alpha, beta, has_mask, m, log_alpha);
     return;
   }
   /* The source texels whose centres lie in the footprint [x, x + 1) x [y, y + 1) of this plane
@@ -73,21 +78,22 @@ __kernel void image_to_one_channel(VLBR_TEXTURE_RO source, __global float* plane
   for (int j = y0; j < y1; ++j) {
     for (int i = x0; i < x1; ++i)
       sum += channel_transform(texel_component(vlbr_read(source, i, j, 0), channel), type, active, direction, alpha,
-                               beta, m);
+                               beta, has_mask, m, log_alpha);
   }
   plane[x + width * y] = sum / (float)((x1 - x0) * (y1 - y0));
 }
 
 __kernel void one_channel_to_image(VLBR_TEXTURE destination, VLBR_TEXTURE_RO current, __global const float* plane,
                                    int width, int height, int channel, float alpha, float beta, uint active,
-                                   int direction, int type, vlbr_bool has_mask, VLBR_TEXTURE_RO mask) {
+                                   int direction, int type, vlbr_bool has_mask, VLBR_TEXTURE_RO mask,
+                                   float log_alpha) {
   const int4 p = vlbr_position();
   const int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   const float2 uv = vlbr_centre(d, p.x, p.y, p.z).xy;
   const float m = channel_mask(has_mask, mask, channel, uv);
   const float v = (width == d.x && height == d.y) ? plane[p.x + width * p.y] : plane_bilinear(plane, width, height, uv);
-  const float r = channel_transform(v, type, active, direction, alpha, beta, m);
+  const float r = channel_transform(v, type, active, direction, alpha, beta, has_mask, m, log_alpha);
   float4 texel = vlbr_read(current, p.x, p.y, p.z);
   if (channel == 0) texel.x = r;
   else if (channel == 1) texel.y = r;

@@ -13,6 +13,24 @@ static inline float edge_key(float4 v) {
   return l / (l + VLBR_MID_GREY);
 }
 
+/* The bilinear read `offset` texels from (x, y) along one axis of a texture of the edge map's own
+ * size (as the edge finder makes it): the read falls on the texel row or column, so it is the lerp
+ * of two texels where a general bilinear read takes four, and an integral offset reads one texel
+ * exactly. */
+static inline float4 edge_line_read(VLBR_TEXTURE_RO t, int x, int y, int z, float offset, int horizontal) {
+  const float q = (float)(horizontal ? x : y) + offset;
+  const float f = floor(q);
+  const int i = (int)f;
+  const float4 a = horizontal ? vlbr_fetch(t, i, y, z) : vlbr_fetch(t, x, i, z);
+  const float4 b = horizontal ? vlbr_fetch(t, i + 1, y, z) : vlbr_fetch(t, x, i + 1, z);
+  return mix(a, b, q - f);
+}
+
+static inline float edge_line_difference(VLBR_TEXTURE_RO t, int x, int y, int z, float reach, int horizontal) {
+  return edge_key(edge_line_read(t, x, y, z, reach, horizontal)) -
+         edge_key(edge_line_read(t, x, y, z, -reach, horizontal));
+}
+
 __kernel void kernel_derivative_edges(VLBR_TEXTURE_RO source, VLBR_TEXTURE edges, float width, float strength) {
   const int4 p = vlbr_position(), d = vlbr_size(edges), s = vlbr_size(source);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
@@ -21,10 +39,16 @@ __kernel void kernel_derivative_edges(VLBR_TEXTURE_RO source, VLBR_TEXTURE edges
   const float2 uv = vlbr_centre(d, p.x, p.y, p.z).xy;
   const float2 step = (float2)(reach / (float)d.x, reach / (float)d.y);
   const int z = min(p.z, s.z - 1);
-  const float dx = edge_key(vlbr_bilinear(source, uv + (float2)(step.x, 0.0f), z)) -
-                   edge_key(vlbr_bilinear(source, uv - (float2)(step.x, 0.0f), z));
-  const float dy = edge_key(vlbr_bilinear(source, uv + (float2)(0.0f, step.y), z)) -
-                   edge_key(vlbr_bilinear(source, uv - (float2)(0.0f, step.y), z));
+  float dx, dy;
+  if (s.x == d.x && s.y == d.y) {
+    dx = edge_line_difference(source, p.x, p.y, z, reach, 1);
+    dy = edge_line_difference(source, p.x, p.y, z, reach, 0);
+  } else {
+    dx = edge_key(vlbr_bilinear(source, uv + (float2)(step.x, 0.0f), z)) -
+         edge_key(vlbr_bilinear(source, uv - (float2)(step.x, 0.0f), z));
+    dy = edge_key(vlbr_bilinear(source, uv + (float2)(0.0f, step.y), z)) -
+         edge_key(vlbr_bilinear(source, uv - (float2)(0.0f, step.y), z));
+  }
   const float e = 1.0f - exp(-gain * sqrt(dx * dx + dy * dy));
   vlbr_store(edges, p.x, p.y, p.z, (float4)(e, e, e, 1.0f));
 }
