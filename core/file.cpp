@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -121,7 +123,8 @@ bool make_directory(const std::string& path, unsigned short mode) {
 
 int mkdir_p(const char* path, unsigned short mode) {
   std::string copy = path ? path : "";
-  if (copy.empty() || copy.size() >= 256) return -1;
+  // PATH_MAX counts the closing NUL; the system refuses anything longer anyway.
+  if (copy.empty() || copy.size() >= PATH_MAX) return -1;
   if (copy.size() > 1 && copy.back() == '/') copy.pop_back();
   if (kind_of(copy) == Kind::directory) return 0;
 
@@ -167,8 +170,39 @@ Error io_error(const std::string& path, const char* what, int error_number) {
                                                       what, std::strerror(error_number)));
 }
 
+namespace {
+
+// What mkostemp turns into six letters and digits: the temporaries of a file are its name, a dot and
+// those six characters.
+constexpr std::string_view temporary_suffix = ".XXXXXX";
+
+bool is_temporary_of(const std::string& name, const std::string& file_name) {
+  if (name.size() != file_name.size() + temporary_suffix.size() || !name.starts_with(file_name + '.')) return false;
+  return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+}  // namespace
+
+int remove_stale_temporaries(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string file_name = target.filename().string();
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  int removed = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::filesystem::path& entry = it->path();
+    if (!is_temporary_of(entry.filename().string(), file_name)) continue;
+    // Only files this user made: a folder, a link or another user's file of that name is not a
+    // temporary of ours.
+    struct stat info{};
+    if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (::unlink(entry.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 Error write_atomically(const std::string& path, std::span<const uint8_t> bytes) {
-  std::string temporary = path + ".XXXXXX";
+  std::string temporary = path + std::string(temporary_suffix);
   UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd) return open_error(path);
 

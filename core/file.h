@@ -33,7 +33,8 @@ Expected<std::string> user_storage_dir(const std::string& application_id);
 }  // namespace platform
 
 namespace file {
-// 0 on success, -1 on failure; a folder created meanwhile by someone else is success.
+// 0 on success, -1 on failure (also for an empty path or one of PATH_MAX characters or more); a
+// folder created meanwhile by someone else is success.
 int mkdir_p(const char* path, unsigned short mode);
 std::string last_component(const std::string& path);
 std::string deleting_extension(const std::string& path);
@@ -46,6 +47,12 @@ bool copy_file(const char* from, const char* to);
 // with the path and the system's reason when writing or renaming fails. No temporary is left.
 Error write_atomically(const std::string& path, std::span<const uint8_t> bytes);
 Error write_atomically(const std::string& path, std::string_view text);
+// Removes what write_atomically calls on `path` left behind when their process was killed before
+// the rename: this user's regular files in the folder of `path` named like its temporaries (its
+// name, a dot and six letters or digits). Only for a caller holding a lock that every writer of
+// `path` holds while it writes: it would remove the temporary of a writer at work. Returns how
+// many it removed.
+int remove_stale_temporaries(const std::string& path);
 
 // The errors of the files the stores keep: 502 "file <path> could not be opened or found", and
 // 504 "file <path> could not be <what>: <the system's reason for error_number>".

@@ -1,6 +1,8 @@
 #pragma once
 // The system's one diagnostic channel: a process-wide append-only text file named by
-// VELUMBRA_LOGFILE (read once at load), else /tmp/VelumbraPluginLog.txt.
+// VELUMBRA_LOGFILE (read once at load), else /tmp/VelumbraPluginLog.txt. When something other than
+// this user's private regular file stands at that path (a FIFO, a link, a folder, a file another
+// user can write), the lines go to VelumbraPluginLog.txt in the user's storage folder instead.
 
 #include <atomic>
 #include <string>

@@ -24,6 +24,8 @@ class UniqueFd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
+  // Gives the descriptor up to the caller, who closes it from now on.
+  int release() { return std::exchange(fd_, -1); }
   // Closes the descriptor and reports whether the close succeeded (for files just written).
   bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 

@@ -40,8 +40,9 @@ class gpu_device_cache {
   gpu_device_cache();
   virtual ~gpu_device_cache();
 
-  // Every OpenCL device of every platform, GPUs first, listed once per process. The device
-  // handles (`cl_device_id`) live for the process. The type mask is not used.
+  // Every OpenCL device of every platform, GPUs first, listed once per process; an empty answer
+  // (a driver still starting) is not kept, the next call lists again. The device handles
+  // (`cl_device_id`) live for the process. The type mask is not used.
   virtual std::vector<void*> get_device_list();
   virtual std::vector<void*> get_device_list(int device_type_mask);
   // The device of that registry id (device::get_id), else null.

@@ -79,7 +79,8 @@ Filter& Filter::process(bool emplace) {
     ++k;
   }
 
-  if (k == 0 || (!emplace && final_copy)) copy(current, destination);
+  // A run that ends on the destination itself (everything off, in place) has nothing to copy.
+  if (current != destination && (k == 0 || (!emplace && final_copy))) copy(current, destination);
   f.ping.reset();
   f.pong.reset();
   return *this;

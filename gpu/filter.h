@@ -42,11 +42,11 @@ class Filter : public std::enable_shared_from_this<Filter> {
          const std::string& library_path);
   virtual ~Filter();
 
-  // Runs the enabled items in order. Without a source nothing runs; without items the source
-  // is copied into the destination (unless they are the same texture). When the source and the
-  // destination descriptions match and every item is enabled, the last item writes the
-  // destination directly; otherwise the result is copied into it. In emplace mode every item
-  // writes the destination itself. Items with no destination throw std::runtime_error.
+  // Runs the enabled items in order. Without a source nothing runs; without items, or with every
+  // item switched off, the source is copied into the destination (unless they are the same
+  // texture). When the source and the destination descriptions match and every item is enabled,
+  // the last item writes the destination directly; otherwise the result is copied into it. In
+  // emplace mode every item writes the destination itself. Items with no destination throw std::runtime_error.
   virtual Filter& process(bool emplace);
   virtual Filter& process(const std::shared_ptr<TextureHolder>& source,
                           const std::shared_ptr<TextureHolder>& destination, bool emplace);

@@ -93,7 +93,7 @@ Error UserHolder::set_defaults(const json& value, const std::string& key) {
     document[key] = value;  // throws for a document that is not a map: refused, file untouched
     const std::vector<uint8_t> encoded = json::to_msgpack(document);
     if (read_only_) return Error();
-    return file::write_atomically(preference_path_, encoded);
+    return preference::write_bytes(*file, preference_path_, encoded);
   } catch (const std::exception& e) {
     return Error(CommonError::parse_error, e.what());
   }
@@ -130,7 +130,7 @@ void UserHolder::migrate_from(const std::string& previous_app_id) {
     if (read_only_) return;
     auto new_file = preference::FileLock::acquire(preference_path_, true);
     if (!new_file) return;
-    if (Error error = file::write_atomically(preference_path_, encoded))
+    if (Error error = preference::write_bytes(*new_file, preference_path_, encoded))
       log::error(true, "Preferences of %s could not be carried over: %s", previous_app_id.c_str(),
                  error.message().c_str());
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/file.h"
+#include "core/log.h"
 #include "profiles/records/message_pack.h"
 
 namespace velumbra::platform::preference {
@@ -64,6 +65,13 @@ Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::strin
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
+}
+
+Error write_bytes(const FileLock&, const std::string& path, std::span<const uint8_t> bytes) {
+  if (const int removed = file::remove_stale_temporaries(path))
+    log::print("Removed %d temporaries of preference file %s left by writers that did not finish", removed,
+               path.c_str());
+  return file::write_atomically(path, bytes);
 }
 
 nlohmann::json decode(const std::vector<uint8_t>& bytes) {

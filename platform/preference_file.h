@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class FileLock {
 
 // The whole content of the locked file; empty when there is no file.
 Expected<std::vector<uint8_t>> read_bytes(const FileLock& file, const std::string& path);
+
+// Replaces the locked file with `bytes` (file::write_atomically), first removing the temporaries
+// that writers killed before their rename left beside it: a writer holds the lock as long as its
+// temporary exists, so any found under the lock is stale.
+Error write_bytes(const FileLock& file, const std::string& path, std::span<const uint8_t> bytes);
 
 // The one MessagePack document of `bytes` (null for no bytes); throws nlohmann::json::exception
 // when the bytes are not exactly one valid document or nest deeper than any preference does.

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,23 @@ TEST(MkdirP, FailsOnFilesInTheWayAndOnBadLengths) {
                                  " could not be found or user has no certain permissions");
 }
 
+// A home folder deep in a file system still gets its storage folder: any path the system can
+// name is made, one that is longer than the system's limit is refused.
+TEST(MkdirP, CreatesPathsUpToTheSystemLimit) {
+  TempDir dir;
+  std::string path = dir.path().string();
+  const std::string level = "/" + std::string(200, 'd');
+  while (path.size() + level.size() < PATH_MAX) path += level;
+  ASSERT_GT(path.size(), PATH_MAX - level.size());
+  ASSERT_EQ(file::mkdir_p(path.c_str(), 0700), 0) << path.size() << " characters";
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(file::mkdir_p((path + "/").c_str(), 0700), 0);
+
+  const std::string beyond = path + "/" + std::string(PATH_MAX - path.size(), 'e');
+  ASSERT_GE(beyond.size(), size_t(PATH_MAX));
+  EXPECT_EQ(file::mkdir_p(beyond.c_str(), 0700), -1);
+}
+
 TEST(MkdirP, ConcurrentCreatorsAllSucceed) {
   for (int round = 0; round < 20; ++round) {
     TempDir dir;
@@ -181,6 +199,38 @@ TEST(WriteAtomically, ReplacesTheWholeFilePrivatelyAndLeavesNoTemporary) {
   const Error error = file::write_atomically(elsewhere, data);
   EXPECT_EQ(error.value(), 502);
   EXPECT_NE(error.message().find(elsewhere), std::string::npos) << error.message();
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyThisUsersTemporariesOfThatFile) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.json");
+  write_text(path, "the file itself");
+  struct Case {
+    const char* name;
+    bool removed;
+  };
+  const Case files[] = {
+      {"prefs.json.Ab3dE9", true},   {"prefs.json.000000", true},  {"prefs.json.Ab3d", false},
+      {"prefs.json.Ab3dE9x", false}, {"prefs.json.Ab-dE9", false}, {"prefs.jsonXAb3dE9", false},
+      {"other.json.Ab3dE9", false},  {"xprefs.json.Ab3dE9", false},
+  };
+  for (const Case& c : files) write_text(dir.file(c.name), c.name);
+  // Named like temporaries, but not files this user made.
+  fs::create_directory(dir.file("prefs.json.Folder"));
+  write_text(dir.file("target"), "kept");
+  fs::create_symlink(dir.file("target"), dir.file("prefs.json.Link12"));
+  // Only root can give a file away; the tests run as root.
+  write_text(dir.file("prefs.json.Other1"), "another user's");
+  const bool given_away = ::chown(dir.file("prefs.json.Other1").c_str(), 12345, 12345) == 0;
+  if (!given_away) fs::remove(dir.file("prefs.json.Other1"));
+
+  EXPECT_EQ(file::remove_stale_temporaries(path), 2);
+  for (const Case& c : files) EXPECT_EQ(fs::exists(dir.file(c.name)), !c.removed) << c.name;
+  for (const char* kept : {"prefs.json", "prefs.json.Folder", "prefs.json.Link12", "target"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir.file(kept)))) << kept;
+  EXPECT_EQ(fs::exists(dir.file("prefs.json.Other1")), given_away);
+  EXPECT_EQ(read_text(dir.file("target")), "kept");
+  EXPECT_EQ(file::remove_stale_temporaries(dir.file("no/such/folder/prefs.json")), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The output stages of one frame, run after Base on the destination in place. The output blend and
-// the false colours join it with their passes; until then it holds no items and leaves the
-// destination as Base wrote it.
+// The output stages of one frame, run after Base on the destination in place: the output blend
+// (when Output.include; always on, given every new state) and then the false-colour view (when
+// Output.false_colors.include; switched by Output.false_colors.enabled).
 
 #include <memory>
 #include <string>
@@ -10,7 +10,12 @@
 #include "engine/state.h"
 #include "gpu/filter.h"
 
-namespace velumbra::processor {
+namespace velumbra {
+
+class OutputBlendKernel;
+class FalseColorsKernel;
+
+namespace processor {
 
 class Post : public Filter {
  public:
@@ -23,6 +28,15 @@ class Post : public Filter {
   void update_state(const State& state);
   // Hands the unprocessed frame to the output blend, when there is one.
   void set_input(const std::shared_ptr<TextureHolder>& input);
+
+  // Empty for a stage the State did not include.
+  const std::shared_ptr<OutputBlendKernel>& output_blend() const { return output_blend_; }
+  const std::shared_ptr<FalseColorsKernel>& false_colors() const { return false_colors_; }
+
+ private:
+  std::shared_ptr<FalseColorsKernel> false_colors_;
+  std::shared_ptr<OutputBlendKernel> output_blend_;
 };
 
-}  // namespace velumbra::processor
+}  // namespace processor
+}  // namespace velumbra

@@ -65,6 +65,11 @@ inline std::string device_name(cl_device_id device) {
   return info_string([device](size_t n, void* v, size_t* r) { return clGetDeviceInfo(device, CL_DEVICE_NAME, n, v, r); });
 }
 
+inline std::string platform_name(cl_platform_id platform) {
+  return info_string(
+      [platform](size_t n, void* v, size_t* r) { return clGetPlatformInfo(platform, CL_PLATFORM_NAME, n, v, r); });
+}
+
 inline std::string build_log(cl_program program, cl_device_id device) {
   return info_string([=](size_t n, void* v, size_t* r) {
     return clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, n, v, r);

@@ -4,15 +4,11 @@
 #include <string>
 
 #include "core/string_hash.h"
+#include "gpu/opencl/device_list.h"
 
 namespace velumbra::opencl {
 
 namespace {
-
-std::string platform_name(cl_platform_id platform) {
-  return info_string(
-      [platform](size_t n, void* v, size_t* r) { return clGetPlatformInfo(platform, CL_PLATFORM_NAME, n, v, r); });
-}
 
 std::vector<cl_platform_id> platforms() {
   cl_uint count = 0;
@@ -114,17 +110,31 @@ void DeviceCache::release_idle() {
 DeviceCache& DeviceCache::instance() {
   // Made once on first use and never freed: queues handed out must outlive every borrower,
   // including ones still running while the process exits.
-  static DeviceCache* cache = new DeviceCache();
+  static DeviceCache* cache = new DeviceCache(DeviceList::process());
   return *cache;
 }
 
-DeviceCache::DeviceCache() {
-  for (cl_device_id device : enumerate_devices()) {
+DeviceCache::DeviceCache(DeviceList& devices) : devices_(devices) {}
+
+void DeviceCache::make_items() {
+  {
+    std::shared_lock lock(mutex_);
+    if (listed_) return;
+  }
+  const std::vector<cl_device_id> devices = devices_.get();
+  std::unique_lock lock(mutex_);
+  if (listed_ || devices.empty()) return;
+  for (cl_device_id device : devices) {
+    const bool known = std::any_of(items_.begin(), items_.end(),
+                                   [device](const auto& item) { return item->get_device() == device; });
+    if (known) continue;  // first seen meanwhile through command_queue_with_registry_id
     if (auto item = DeviceCacheItem::make(device)) items_.push_back(std::move(item));
   }
+  listed_ = true;
 }
 
 DeviceCacheItem* DeviceCache::find(uint64_t id) {
+  make_items();
   std::shared_lock lock(mutex_);
   for (const auto& item : items_) {
     if (item->get_registry_id() == id) return item.get();
@@ -138,12 +148,13 @@ cl_device_id DeviceCache::device_with_registry_id(uint64_t id) {
 }
 
 cl_device_id DeviceCache::default_device() {
+  make_items();
   {
     std::shared_lock lock(mutex_);
     if (!items_.empty()) return items_.front()->get_device();
   }
-  // Every device was released (release_idle): the first one the platforms list is the default.
-  const std::vector<cl_device_id> devices = enumerate_devices();
+  // Every device was released (release_idle): the first one listed is the default.
+  const std::vector<cl_device_id> devices = devices_.get();
   return devices.empty() ? nullptr : devices.front();
 }
 
@@ -179,12 +190,8 @@ void DeviceCache::return_command_queue(const void* queue) {
 }
 
 std::vector<void*> gpu_device_cache::get_device_list(int) {
-  static const std::vector<void*> list = [] {
-    std::vector<void*> devices;
-    for (cl_device_id device : enumerate_devices()) devices.push_back(device);
-    return devices;
-  }();
-  return list;
+  const std::vector<cl_device_id> devices = DeviceList::process().get();
+  return std::vector<void*>(devices.begin(), devices.end());
 }
 
 void* gpu_device_cache::get_device(uint64_t id) { return DeviceCache::instance().device_with_registry_id(id); }

@@ -54,9 +54,16 @@ class DeviceCacheItem {
   std::mutex mutex_;                        // guards the in_use marks
 };
 
+class DeviceList;
+
 class DeviceCache {
  public:
+  // The process's cache, on the process's device list.
   static DeviceCache& instance();
+
+  // Items for the devices of `devices`, made on first use; until the list answers with a device,
+  // every call asks it again.
+  explicit DeviceCache(DeviceList& devices);
 
   cl_device_id device_with_registry_id(uint64_t id);
   cl_device_id default_device();
@@ -70,10 +77,12 @@ class DeviceCache {
   void release_idle();
 
  private:
-  DeviceCache();
+  void make_items();
   DeviceCacheItem* find(uint64_t id);
 
-  std::shared_mutex mutex_;  // guards the item list: read by every call, extended for new devices
+  DeviceList& devices_;
+  std::shared_mutex mutex_;  // guards the item list and `listed_`: read by every call, extended for new devices
+  bool listed_ = false;      // the list answered with devices and their items were made
   std::vector<std::unique_ptr<DeviceCacheItem>> items_;
 };
 

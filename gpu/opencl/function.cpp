@@ -76,6 +76,33 @@ ProgramHandle build_program(const Context& context, const std::string& path, con
   return program;
 }
 
+// PoCL's CPU driver (3.1 here) takes a reference on the compiled variant of a kernel that a
+// dispatch runs, found by kernel, work-group size and grid width, but gives it back to the first
+// variant of that kernel and work-group size, whatever its grid width. Two dispatches of one
+// kernel in flight at once on grids of different widths (instances rendering frames of several
+// sizes at once) then give back each other's references, and the driver aborts the host
+// ("pocl_release_dlhandle_cache: Assertion 'found->ref_count > 0' failed"). On that driver every
+// dispatch of a kernel runs alone, from enqueue to completion; different kernels still overlap,
+// and the driver spreads each dispatch over every core anyway. The lock is per kernel name, not
+// per program: the driver keys its variants by the program's source, so the host's programs
+// built from the same library share them.
+bool dispatches_must_not_overlap(cl_device_id device) {
+  cl_device_type type = 0;
+  cl_platform_id platform = nullptr;
+  if (clGetDeviceInfo(device, CL_DEVICE_TYPE, sizeof type, &type, nullptr) != CL_SUCCESS ||
+      clGetDeviceInfo(device, CL_DEVICE_PLATFORM, sizeof platform, &platform, nullptr) != CL_SUCCESS)
+    return true;  // a device that cannot say what it is gets the safe side
+  return (type & CL_DEVICE_TYPE_CPU) != 0 && platform_name(platform) == "Portable Computing Language";
+}
+
+// One mutex per kernel name for the process, never freed (pipelines keep pointers to them).
+std::mutex* dispatch_mutex(const std::string& kernel_name) {
+  static std::mutex guard;
+  static auto* const mutexes = new std::map<std::string, std::mutex>();
+  std::lock_guard lock(guard);
+  return &(*mutexes)[kernel_name];
+}
+
 std::string kernel_arg_text(cl_kernel kernel, cl_uint index, cl_kernel_arg_info param) {
   return info_string(
       [=](size_t n, void* v, size_t* r) { return clGetKernelArgInfo(kernel, index, param, n, v, r); });
@@ -133,6 +160,7 @@ Function::PipelineState make_pipeline(const Context& context, cl_program program
   check(clGetKernelWorkGroupInfo(kernel.get(), device, CL_KERNEL_WORK_GROUP_SIZE, sizeof state.max_threads,
                                  &state.max_threads, nullptr),
         "clGetKernelWorkGroupInfo");
+  if (dispatches_must_not_overlap(device)) state.dispatch_alone = dispatch_mutex(state.kernel_name);
   // A kernel whose group width was measured says so with work_group_size_hint(n, 1, 1): groups
   // that wide in place of the SIMD width (a hint binds nothing, so any device may take it).
   if (const size_t hinted = hinted_group_width(kernel.get())) state.simd_width = hinted;
@@ -194,7 +222,9 @@ void Function::execute(const EncodeFunction& encode) {
   const size_t global[3] = {compute.groups.width * local[0], compute.groups.height * local[1],
                             compute.groups.depth * local[2]};
   cl_command_queue queue = to_queue(command_->get_command_queue());
-  const bool wait = command_->get_wait_completed();
+  std::unique_lock<std::mutex> alone;
+  if (pipeline_.dispatch_alone) alone = std::unique_lock(*pipeline_.dispatch_alone);
+  const bool wait = command_->get_wait_completed() || alone;
   cl_event event = nullptr;
   cl_int status = clEnqueueNDRangeKernel(queue, kernel_.get(), 3, nullptr, global, local, 0, nullptr,
                                          wait ? &event : nullptr);

@@ -9,6 +9,7 @@
 // shared between threads. Both caches live for the process and hold references to their
 // queues and contexts, so a freed and reused handle address never meets a stale entry.
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class Function {
     std::vector<size_t> argument_sizes;  // by index; 0 where the type is not known
     size_t simd_width = 1;   // CL_KERNEL_PREFERRED_WORK_GROUP_SIZE_MULTIPLE
     size_t max_threads = 1;  // CL_KERNEL_WORK_GROUP_SIZE
+    // Held from enqueue to completion of every dispatch of this kernel name, on a driver whose
+    // dispatches of one kernel must not overlap (see execute); null elsewhere.
+    std::mutex* dispatch_alone = nullptr;
   };
 
   // Throws std::runtime_error when the library cannot be read or built, or has no such kernel.

@@ -71,6 +71,7 @@ TEST(Filter, RoutesItemsThroughIntermediates) {
        {"k0: source -> ping", "k2: ping -> pong", "copy: pong -> destination"}},
       {"all disabled copies the source", {big, big2}, {false, false}, false, {"copy: source -> destination"}},
       {"all disabled copies also in emplace mode", {big, big2}, {false, false}, true, {"copy: source -> destination"}},
+      {"all disabled in place copies nothing", {big, big}, {false, false}, true, {}},
       {"emplace: every item writes the destination", {big, big2}, {true, true}, true,
        {"k0: source -> destination", "k1: destination -> destination"}},
   };

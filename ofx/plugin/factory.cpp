@@ -4,7 +4,8 @@
 
 #include "core/log.h"
 #include "gpu/device.h"
-#include "ofx/plugin/defaults.h"
+#include "engine/defaults.h"
+#include "engine/output/overlay_images.h"
 #include "ofx/plugin/host_rules.h"
 #include "ofx/plugin/plugin.h"
 #include "platform/user.h"
@@ -64,7 +65,10 @@ void Factory::load() {
 
 // A host that unloads the plug-in gets every device object back: nothing process-wide keeps a
 // queue, context or buffer once the library is gone.
-void Factory::unload() { device::release_caches(); }
+void Factory::unload() {
+  overlay::clear_caches();
+  device::release_caches();
+}
 
 void Factory::describe(OFX::ImageEffectDescriptor& descriptor) {
   descriptor.setVersion(version_major, version_minor, version_micro, version_build, identifier_);

@@ -1,5 +1,6 @@
 #include "ofx/plugin/plugin.h"
 
+#include "engine/output/overlay_images.h"
 #include "gpu/device.h"
 #include "gpu/texture.h"
 #include "ofx/plugin/render_processor.h"
@@ -22,7 +23,10 @@ void Plugin::fail(const std::string& text, OfxStatus status) {
   OFX::throwSuiteStatusException(status);
 }
 
-void Plugin::purgeCaches() { device::purge_caches(); }
+void Plugin::purgeCaches() {
+  overlay::clear_caches();
+  device::purge_caches();
+}
 
 void Plugin::render(const OFX::RenderArguments& args) {
   try {

@@ -20,12 +20,8 @@ std::function<bool()>& fail_texture_allocation() {
 
 namespace {
 
-// The devices are listed once per process and taken in turn, frame after frame.
-const std::vector<void*>& device_list() {
-  static const std::vector<void*> devices = gpu_device_cache().get_device_list(2);
-  return devices;
-}
-
+// The devices (listed once per process by the cache, which keeps no empty answer) are taken in
+// turn, frame after frame.
 std::atomic<uint32_t> device_rotation{0};
 
 std::unique_ptr<Image> fetch(OFX::Clip* clip, double time, const char* role) {
@@ -85,7 +81,7 @@ Processor& Processor::set_context(OFX::Clip* source, OFX::Clip* output, const OF
     host_queue_ = true;
     return *this;
   }
-  const std::vector<void*>& devices = device_list();
+  const std::vector<void*> devices = gpu_device_cache().get_device_list(2);
   if (!devices.empty()) {
     void* device = devices[device_rotation.fetch_add(1) % devices.size()];
     lease_ = gpu_device_cache().lease_command_queue(device::get_id(device));

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +252,42 @@ TEST_F(Preferences, ProcessesAndThreadsWritingAtOnceLoseNothing) {
   EXPECT_EQ(document.size(), static_cast<size_t>((children + threads) * writes));
   for (int c = 0; c < children; ++c)
     for (int i = 0; i < writes; ++i) EXPECT_EQ(document.value("process" + std::to_string(c) + "-" + std::to_string(i), -1), i);
+}
+
+// A writer killed between making its temporary and renaming it leaves the temporary behind; the
+// next writer, holding the file's lock, removes every such leftover of that file, and only those.
+TEST_F(Preferences, NextWriterRemovesTheTemporariesOfKilledWriters) {
+  auto temporaries = [this] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(storage_dir()))
+      count += entry.path().filename().string().starts_with("preferences.json.") ? 1 : 0;
+    return count;
+  };
+  ASSERT_FALSE(holder().set_defaults(0, "start"));
+  for (int kill = 0; kill < 10; ++kill) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      impl::UserHolder user = holder();
+      for (int i = 0;; ++i) user.set_defaults(std::string(4096, 'x') + std::to_string(i), "big");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * kill));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  }
+  // Leftovers for certain, whatever moments the kills hit, and files that only look alike.
+  for (const char* name : {"preferences.json.Kill01", "preferences.json.kILL02"})
+    write_bytes(storage_dir() + "/" + name, Bytes(300, 1));
+  for (const char* name : {"preferences.json.bak", "keys.json.Kill03"}) write_bytes(storage_dir() + "/" + name, {1});
+  ASSERT_GE(temporaries(), 3);
+
+  impl::UserHolder user = holder();
+  ASSERT_FALSE(user.set_defaults(1, "after"));
+  EXPECT_EQ(temporaries(), 1);  // the look-alike "preferences.json.bak"
+  EXPECT_TRUE(fs::exists(storage_dir() + "/keys.json.Kill03"));
+  EXPECT_EQ(user.get_defaults("start").value(), 0);
+  EXPECT_EQ(user.get_defaults("after").value(), 1);
 }
 
 TEST_F(Preferences, CarriesOverThePreviousApplicationsFile) {

@@ -109,7 +109,9 @@ void PendingOutputs::discard_locked() {
 }
 
 void PendingOutputs::discard_all() {
-  std::lock_guard lock(outputs_mutex());
+  // Taken for good: the process ends right after, and a render thread that took the lock next would
+  // write a new temporary (and its folders) after they were removed.
+  outputs_mutex().lock();
   for (PendingOutputs* outputs : live_outputs())
     if (!outputs->committed_) outputs->discard_locked();
 }

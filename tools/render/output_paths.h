@@ -40,7 +40,7 @@ class PendingOutputs {
   Error commit();
 
   // Removes the temporary files and created folders of every instance alive (after a write or a
-  // commit in progress ends), for a process about to end on a signal.
+  // commit in progress ends), for a process about to end on a signal. No output can be added after it.
   static void discard_all();
 
  private:

@@ -16,6 +16,8 @@
 #include "engine/look/gate_weave_kernel.h"
 #include "engine/look/print_kernels.h"
 #include "engine/look/vignette_kernel.h"
+#include "engine/output/false_colors_kernel.h"
+#include "engine/output/output_blend_kernel.h"
 #include "gpu/testing/dispatch_recorder.h"
 #include "gpu/testing/gpu_test.h"
 #include "kernels/tests/image_reference.h"
@@ -43,6 +45,8 @@ State include_nothing() {
   state.film_breath.include = false;
   state.grain.include = false;
   state.expand.include = false;
+  state.output.include = false;
+  state.output.false_colors.include = false;
   state.input.include = false;
   state.halation.include = false;
   state.bloom.include = false;
@@ -230,6 +234,65 @@ TEST(Film, UpdateStateReachesTheStagesThatReadIt) {
   EXPECT_EQ(base.color_head()->state().print.color_head.yellow.value, 12);
   EXPECT_FALSE(base.is_enable(base.expand()));
   EXPECT_EQ(base.gate_weave()->state().gate_weave.translate_x, 0.01f);
+}
+
+// The blend exists when Output.include and is always on; the false colours exist when their
+// include is set and are switched by their enabled byte.
+TEST(Film, PostStagesAreBuiltAndSwitchedByTheState) {
+  struct Case {
+    bool blend_included, colours_included, colours_enabled;
+    bool blend, colours, colours_on;
+  };
+  const Case cases[] = {
+      {true, true, false, true, true, false},   {true, true, true, true, true, true},
+      {false, true, true, false, true, true},   {true, false, true, true, false, false},
+      {false, false, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.blend_included << c.colours_included << c.colours_enabled);
+    State state;
+    state.output.include = c.blend_included;
+    state.output.false_colors.include = c.colours_included;
+    state.output.false_colors.enabled = c.colours_enabled;
+    const auto film = make_film(state);
+    const auto& post = *film->post();
+    EXPECT_EQ(bool(post.output_blend()), c.blend);
+    EXPECT_EQ(bool(post.false_colors()), c.colours);
+    if (post.output_blend()) {
+      EXPECT_TRUE(post.is_enable(post.output_blend()));
+    }
+    if (post.false_colors()) {
+      EXPECT_EQ(post.is_enable(post.false_colors()), c.colours_on);
+    }
+    if (c.blend && c.colours) {
+      EXPECT_EQ(post.get_index_of(post.output_blend()), 0);
+      EXPECT_EQ(post.get_index_of(post.false_colors()), 1) << "the false colours come after the blend";
+    }
+  }
+
+  State next = State();
+  next.output.opacity.value = 40;
+  next.output.false_colors.enabled = true;
+  const auto both = make_film(State());
+  both->update_state(next);
+  EXPECT_EQ(both->post()->output_blend()->state().output.opacity.value, 40);
+  EXPECT_TRUE(both->post()->is_enable(both->post()->false_colors()));
+}
+
+// The blend mixes against the frame that entered the pipeline, also when that is set after the
+// pipeline was built; at opacity 0 the whole look is undone bit for bit.
+TEST(Film, TheOutputBlendGetsThePipelineSource) {
+  State state = include_everything();
+  state.output.opacity.value = 0;
+  const auto film = make_film(state);
+  EXPECT_FALSE(film->post()->output_blend()->input());
+  const auto image = testing::smooth_image(24, 16);
+  const auto source = make_texture(24, 16, 1, image.texels), destination = make_texture(24, 16);
+  film->set_source(source);
+  EXPECT_EQ(film->post()->output_blend()->input(), source);
+  film->set_destination(destination);
+  film->process(true);
+  EXPECT_EQ(read(destination), image.texels);
 }
 
 // Rows of the chromatic-aberration reduction and the light spread: which of the four stages a

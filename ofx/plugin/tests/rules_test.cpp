@@ -7,7 +7,7 @@
 
 #include "ofx/plugin/choice_lists.h"
 #include "ofx/plugin/context_set.h"
-#include "ofx/plugin/defaults.h"
+#include "engine/defaults.h"
 #include "ofx/plugin/host_rules.h"
 #include "ofx/plugin/include_marks.h"
 #include "ofx/plugin/memory_warning.h"

@@ -1,4 +1,4 @@
-#include "ofx/plugin/defaults.h"
+#include "engine/defaults.h"
 
 namespace velumbra {
 
