@@ -21,18 +21,6 @@ namespace {
 
 constexpr uint32_t kIdentityGridSize = 4;
 
-std::vector<float> make_identity_grid() {
-  const uint32_t n = kIdentityGridSize;
-  const float step = 1.0f / static_cast<float>(n - 1);
-  std::vector<float> grid;
-  grid.reserve(n * n * n * 4);
-  for (uint32_t b = 0; b < n; ++b)
-    for (uint32_t g = 0; g < n; ++g)
-      for (uint32_t r = 0; r < n; ++r)
-        grid.insert(grid.end(), {r * step, g * step, b * step, 1.0f});
-  return grid;
-}
-
 void pack_matrix(const math::float4x4& matrix, VLBR_StreamSpaceMatrix& out) {
   out.rows = 4;
   out.columns = 4;
@@ -58,8 +46,18 @@ void pack_lut(const _VLBR_StreamSpace_::LutParams& lut, VLBR_StreamSpaceLut& out
 
 }  // namespace
 
+std::vector<float> identity_lut_grid(size_t n) {
+  const float step = 1.0f / static_cast<float>(n - 1);
+  std::vector<float> grid;
+  grid.reserve(n * n * n * 4);
+  for (size_t b = 0; b < n; ++b)
+    for (size_t g = 0; g < n; ++g)
+      for (size_t r = 0; r < n; ++r) grid.insert(grid.end(), {r * step, g * step, b * step, 1.0f});
+  return grid;
+}
+
 const _VLBR_StreamSpace_::LutPart& stream_space_transform_lut_identity() {
-  static const std::vector<float> grid = make_identity_grid();
+  static const std::vector<float> grid = identity_lut_grid(kIdentityGridSize);
   static const _VLBR_StreamSpace_::LutPart part = [] {
     const _VLBR_StreamSpace_::LutParams block{true, kIdentityGridSize, 0, grid.data()};
     return _VLBR_StreamSpace_::LutPart{true, block, block};

@@ -4,8 +4,10 @@
 // it as the fixed 480-byte image of lut/stream_space_abi.h, written by pack_stream_space.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lut/stream_space_abi.h"
 #include "core/math.h"
@@ -68,6 +70,10 @@ struct _VLBR_StreamSpace_ {
 
 // The stream type of the camera entry, whose conversion a camera profile does.
 inline constexpr int32_t kCameraStreamType = 30;
+
+// The RGBA floats of an identity 3D LUT of n (2 or more) points per axis: grid point (r, g, b) at
+// index r + n * (g + n * b) holds (r, g, b) / (n - 1) and alpha 1.
+std::vector<float> identity_lut_grid(size_t n);
 
 // The LUT part that stands for "no LUT": identity flag set, both blocks enabled over one
 // process-wide 4 × 4 × 4 identity grid (built once, on first call; thread-safe).

@@ -11,6 +11,8 @@
 namespace velumbra {
 
 class GateWeaveKernel;
+class CameraExposureComp;
+class CameraProfileKernel;
 class CAReductionKernel;
 class HalationBloomMixer;
 class HalationKernel;
@@ -18,9 +20,12 @@ class FilmBloomKernel;
 class VignetteKernel;
 class FilmPrintKernel;
 class FilmGrainKernel;
+class FilmNormalizeKernel;
+class FilmProfileKernel;
 class ColorHeadKernel;
 class FilmExpandKernel;
 class FilmSaturationKernel;
+class StreamTransform;
 
 namespace processor {
 
@@ -35,7 +40,12 @@ class Base : public Filter {
   void update_state(const State& state);
 
   // Empty for a stage the State did not include.
+  // The frame out of Input.space first (direction 1) and back into it last (direction 0).
+  const std::shared_ptr<StreamTransform>& input_transform() const { return input_transform_; }
+  const std::shared_ptr<StreamTransform>& output_transform() const { return output_transform_; }
   const std::shared_ptr<GateWeaveKernel>& gate_weave() const { return gate_weave_; }
+  const std::shared_ptr<CameraExposureComp>& camera_exposure() const { return camera_exposure_; }
+  const std::shared_ptr<CameraProfileKernel>& camera_profile() const { return camera_profile_; }
   const std::shared_ptr<CAReductionKernel>& ca_reduction() const { return ca_reduction_; }
   // Halation and bloom both included build only the mixer; one of them alone builds its stage.
   const std::shared_ptr<HalationBloomMixer>& mixer() const { return mixer_; }
@@ -44,12 +54,18 @@ class Base : public Filter {
   const std::shared_ptr<VignetteKernel>& vignette() const { return vignette_; }
   const std::shared_ptr<FilmPrintKernel>& print() const { return print_; }
   const std::shared_ptr<FilmGrainKernel>& grain() const { return grain_; }
+  const std::shared_ptr<FilmNormalizeKernel>& film_normalize() const { return film_normalize_; }
+  const std::shared_ptr<FilmProfileKernel>& film_profile() const { return film_profile_; }
   const std::shared_ptr<ColorHeadKernel>& color_head() const { return color_head_; }
   const std::shared_ptr<FilmExpandKernel>& expand() const { return expand_; }
   const std::shared_ptr<FilmSaturationKernel>& saturation() const { return saturation_; }
 
  private:
+  std::shared_ptr<StreamTransform> input_transform_;
+  std::shared_ptr<StreamTransform> output_transform_;
   std::shared_ptr<GateWeaveKernel> gate_weave_;
+  std::shared_ptr<CameraExposureComp> camera_exposure_;
+  std::shared_ptr<CameraProfileKernel> camera_profile_;
   std::shared_ptr<CAReductionKernel> ca_reduction_;
   std::shared_ptr<HalationBloomMixer> mixer_;
   std::shared_ptr<HalationKernel> halation_;
@@ -57,6 +73,8 @@ class Base : public Filter {
   std::shared_ptr<VignetteKernel> vignette_;
   std::shared_ptr<FilmPrintKernel> print_;
   std::shared_ptr<FilmGrainKernel> grain_;
+  std::shared_ptr<FilmNormalizeKernel> film_normalize_;
+  std::shared_ptr<FilmProfileKernel> film_profile_;
   std::shared_ptr<ColorHeadKernel> color_head_;
   std::shared_ptr<FilmExpandKernel> expand_;
   std::shared_ptr<FilmSaturationKernel> saturation_;

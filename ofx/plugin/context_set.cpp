@@ -1,7 +1,17 @@
 #include "ofx/plugin/context_set.h"
 
+#include "ofx/plugin/contexts/bloom_context.h"
+#include "ofx/plugin/contexts/blur_context.h"
+#include "ofx/plugin/contexts/export_context.h"
+#include "ofx/plugin/contexts/false_color_context.h"
+#include "ofx/plugin/contexts/film_breath_context.h"
+#include "ofx/plugin/contexts/film_expand_context.h"
 #include "ofx/plugin/contexts/film_print_context.h"
+#include "ofx/plugin/contexts/gate_weave_context.h"
 #include "ofx/plugin/contexts/grain_context.h"
+#include "ofx/plugin/contexts/halation_context.h"
+#include "ofx/plugin/contexts/output_context.h"
+#include "ofx/plugin/contexts/vignette_context.h"
 
 namespace velumbra::ofx {
 
@@ -33,13 +43,39 @@ plugin::Group bit_of(ContextKind kind) {
 std::shared_ptr<EffectContext> make(ContextKind kind, plugin::Group first, plugin::Group second,
                                     const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect) {
   switch (kind) {
+    case ContextKind::film_expand: return std::make_shared<FilmExpandContext>(first, second, user, effect);
     case ContextKind::film_print: return std::make_shared<FilmPrintContext>(first, second, user, effect);
+    case ContextKind::false_color: return std::make_shared<FalseColorContext>(first, second, user, effect);
     case ContextKind::grain: return std::make_shared<GrainContext>(first, second, user, effect);
+    case ContextKind::halation: return std::make_shared<HalationContext>(first, second, user, effect);
+    case ContextKind::bloom: return std::make_shared<BloomContext>(first, second, user, effect);
+    case ContextKind::vignette: return std::make_shared<VignetteContext>(first, second, user, effect);
+    case ContextKind::film_breath: return std::make_shared<FilmBreathContext>(first, second, user, effect);
+    case ContextKind::gate_weave: return std::make_shared<GateWeaveContext>(first, second, user, effect);
+    case ContextKind::output: return std::make_shared<OutputContext>(first, second, user, effect);
+    case ContextKind::export_options: return std::make_shared<ExportContext>(first, second, user, effect);
+    case ContextKind::blur: return std::make_shared<BlurContext>(first, second, user, effect);
     default: return nullptr;
   }
 }
 
-bool is_built(ContextKind kind) { return kind == ContextKind::film_print || kind == ContextKind::grain; }
+bool is_built(ContextKind kind) {
+  switch (kind) {
+    case ContextKind::film_expand:
+    case ContextKind::film_print:
+    case ContextKind::false_color:
+    case ContextKind::grain:
+    case ContextKind::halation:
+    case ContextKind::bloom:
+    case ContextKind::vignette:
+    case ContextKind::film_breath:
+    case ContextKind::gate_weave:
+    case ContextKind::output:
+    case ContextKind::export_options:
+    case ContextKind::blur: return true;
+    default: return false;
+  }
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/output/overlay_images.h"
 #include "ofx/plugin/host_rules.h"
 #include "ofx/plugin/plugin.h"
+#include "ofx/plugin/position_overlay.h"
 #include "platform/user.h"
 #include "profiles/camera/profile_storage.h"
 #include "lut/container/lut_keys.h"
@@ -80,6 +81,11 @@ void Factory::describe(OFX::ImageEffectDescriptor& descriptor) {
   descriptor.addSupportedContext(OFX::eContextFilter);
   descriptor.addSupportedContext(OFX::eContextGeneral);
   descriptor.addSupportedBitDepth(OFX::eBitDepthFloat);
+  // The vignette centre's overlay works on the vignette parameters, which only that context
+  // declares; on any other instance the host's interact creation would fail.
+  if (plugin::group::has(first_, plugin::group::vignette)) {
+    descriptor.setOverlayInteractDescriptor(new PositionOverlayDescriptor<VignetteCenterInteractParam>);
+  }
   descriptor.setSingleInstance(false);
   // Every render call draws its own grain: strips of one frame rendered on several threads could not
   // agree, and the device already renders each frame in parallel.
@@ -114,7 +120,7 @@ void Factory::describeInContext(OFX::ImageEffectDescriptor& descriptor, OFX::Con
 }
 
 OFX::ImageEffect* Factory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) {
-  return new Plugin(handle, user_);
+  return new Plugin(handle, user_, first_, second_);
 }
 
 }  // namespace ofx::VelumbraGrainOpenCL_x86_64::v4

@@ -38,6 +38,11 @@ class Interaction : public OFX::ImageEffect {
   // Hands the edit to every present context in list order.
   void changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) override;
 
+  // Held by the on-screen overlays while they touch parameters, never by a render or by the
+  // instance's own operations, so no frame waits on a drag. Recursive: a pen-down handler moves
+  // the centre through the pen-motion handler.
+  static inline std::recursive_mutex mutex;
+
  protected:
   OFX::Clip* output_clip_ = nullptr;
   OFX::Clip* source_clip_ = nullptr;

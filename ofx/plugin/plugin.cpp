@@ -8,8 +8,9 @@
 
 namespace velumbra::ofx {
 
-Plugin::Plugin(OfxImageEffectHandle handle, const std::shared_ptr<platform::User>& user)
-    : Interaction(handle, user, first_mask, second_mask) {}
+Plugin::Plugin(OfxImageEffectHandle handle, const std::shared_ptr<platform::User>& user, plugin::Group first,
+               plugin::Group second)
+    : Interaction(handle, user, first, second) {}
 
 bool Plugin::check_rendering(const OFX::RenderArguments& args) {
   const int width = args.renderWindow.x2 - args.renderWindow.x1;

@@ -8,10 +8,10 @@ namespace velumbra::ofx {
 
 class Plugin : public Interaction {
  public:
-  static constexpr plugin::Group first_mask = plugin::group::shipped_first;
-  static constexpr plugin::Group second_mask = plugin::group::shipped_second;
-
-  Plugin(OfxImageEffectHandle handle, const std::shared_ptr<platform::User>& user);
+  // The masks of the factory that registered the effect, so that an instance has the contexts
+  // whose parameters the host was given.
+  Plugin(OfxImageEffectHandle handle, const std::shared_ptr<platform::User>& user,
+         plugin::Group first = plugin::group::shipped_first, plugin::Group second = plugin::group::shipped_second);
 
   // Every failure becomes one host message, then the action fails: kOfxStatErrMemory for texture
   // memory, kOfxStatFailed otherwise. The host never gets success with an unwritten output.

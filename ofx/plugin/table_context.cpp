@@ -1,8 +1,10 @@
 #include "ofx/plugin/table_context.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "ofx/plugin/parameters.h"
 
@@ -11,6 +13,16 @@ namespace velumbra::ofx {
 namespace {
 
 using table::Kind;
+
+// The value of a ranged slider field; the bloom threshold names its value after what it bounds.
+template <typename Ranged>
+auto& slider_value(Ranged& field) {
+  if constexpr (requires { field.upper_value; }) {
+    return field.upper_value;
+  } else {
+    return field.value;
+  }
+}
 
 struct SliderDefault {
   double value, minimum, maximum;
@@ -22,21 +34,73 @@ struct SliderDefault {
 // decimal a user types, which a float-rounded bound would refuse.
 SliderDefault slider_default(const table::Param& row, State& defaults) {
   return std::visit(
-      [&](auto field) -> SliderDefault {
-        const auto& value = field(defaults);
-        using Value = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Value, float>) {
-          return {value, row.range->minimum, row.range->maximum};
-        } else if constexpr (std::is_same_v<Value, bool>) {
-          return {};
+      [&](auto binding) -> SliderDefault {
+        if constexpr (std::is_same_v<decltype(binding), table::Field<float>>) {
+          return {binding(defaults), row.range->minimum, row.range->maximum};
+        } else if constexpr (requires { binding(defaults).min; }) {
+          const auto& value = binding(defaults);
+          return {slider_value(value), std::min<double>(value.min, value.max), std::max<double>(value.min, value.max)};
         } else {
-          return {value.value, std::min<double>(value.min, value.max), std::max<double>(value.min, value.max)};
+          return {};  // not a slider
         }
       },
       row.field);
 }
 
 std::string text(std::string_view view) { return std::string(view); }
+
+// Folds one row's host value into its field, as it stands: no clamping, no scaling. A null
+// handle leaves the field as it came, except a switch marked off_if_absent.
+template <typename Value>
+void fold(table::Field<Value> field, const table::Param& row, OFX::Param* handle, double time, State& state) {
+  Value& target = field(state);
+  if constexpr (std::is_same_v<Value, bool>) {
+    if (auto* param = static_cast<OFX::BooleanParam*>(handle)) {
+      const bool box = (row.flags & table::read_now) ? param->getValue() : param->getValueAtTime(time);
+      target = (row.flags & table::negated) ? !box : box;
+    } else if (row.flags & table::off_if_absent) {
+      target = false;
+    }
+  } else if constexpr (std::is_same_v<Value, int32_t>) {
+    if (auto* param = static_cast<OFX::IntParam*>(handle)) target = param->getValueAtTime(time);
+  } else if constexpr (std::is_same_v<Value, State::Position::Coord>) {
+    if (auto* param = static_cast<OFX::Double2DParam*>(handle)) {
+      const OfxPointD point = param->getValueAtTime(time);
+      target = {static_cast<float>(point.x), static_cast<float>(point.y)};
+    }
+  } else if (auto* param = static_cast<OFX::DoubleParam*>(handle)) {
+    const float value = static_cast<float>(param->getValueAtTime(time));
+    if constexpr (std::is_same_v<Value, float>) {
+      target = value;
+    } else {
+      slider_value(target) = value;
+    }
+  }
+}
+
+// An index outside the list (a host offers only the listed ones) keeps the field as it came.
+template <typename Value>
+void fold(const table::Choice<Value>& choice, const table::Param&, OFX::Param* handle, double time, State& state) {
+  if (auto* param = static_cast<OFX::ChoiceParam*>(handle)) {
+    if (auto value = choice.list->at(param->getValueAtTime(time))) choice.field(state) = *value;
+  }
+}
+
+void fold(table::Button, const table::Param&, OFX::Param*, double, State&) {}
+
+// The option names of a choice row.
+const std::vector<std::string>& option_names(const table::Binding& binding) {
+  return std::visit(
+      [](const auto& choice) -> const std::vector<std::string>& {
+        if constexpr (table::is_choice<std::decay_t<decltype(choice)>>) {
+          return choice.list->names;
+        } else {
+          static const std::vector<std::string> none;
+          return none;
+        }
+      },
+      binding);
+}
 
 std::string or_label(std::string_view label, const table::Labels& labels) {
   return text(label.empty() ? labels.label : label);
@@ -50,12 +114,86 @@ TableContext::TableContext(table::Table table, plugin::Group first, plugin::Grou
   handles_.reserve(table_.params.size());
   for (const table::Param& row : table_.params) {
     const std::string name = text(row.name);
-    if (table::kind_of(row) == Kind::checkbox) {
-      handles_.push_back(fetch_boolean(name));
-    } else {
-      handles_.push_back(fetch_double(name));
+    if (!table::is_shown(row, first)) {
+      handles_.push_back(nullptr);  // a hidden row's field keeps what it came with
+      continue;
+    }
+    switch (table::kind_of(row)) {
+      case Kind::slider: handles_.push_back(fetch_double(name)); break;
+      case Kind::int_slider: handles_.push_back(fetch<OFX::IntParam, &OFX::ParamSet::fetchIntParam>(name)); break;
+      case Kind::checkbox: handles_.push_back(fetch_boolean(name)); break;
+      case Kind::point:
+        handles_.push_back(fetch<OFX::Double2DParam, &OFX::ParamSet::fetchDouble2DParam>(name));
+        break;
+      case Kind::choice: handles_.push_back(fetch<OFX::ChoiceParam, &OFX::ParamSet::fetchChoiceParam>(name)); break;
+      case Kind::button:
+        handles_.push_back(fetch<OFX::PushButtonParam, &OFX::ParamSet::fetchPushButtonParam>(name));
+        break;
     }
   }
+}
+
+void TableContext::describe_row(const table::Param& row, State& defaults, OFX::PageParamDescriptor& page,
+                                OFX::ImageEffectDescriptor& descriptor, OFX::GroupParamDescriptor& group) const {
+  const std::string name = text(row.name);
+  OFX::ValueParamDescriptor* param = nullptr;
+  if (table::kind_of(row) == Kind::button) {
+    OFX::PushButtonParamDescriptor* button = descriptor.definePushButtonParam(name);
+    button->setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
+                      or_label(row.labels.long_label, row.labels));
+    button->setHint(text(row.hint));
+    button->setParent(group);
+    page.addChild(*button);
+    if ((row.flags & table::secret) || !table::is_shown(row, first_mask())) button->setIsSecret(true);
+    return;
+  }
+  switch (table::kind_of(row)) {
+    case Kind::checkbox: {
+      const bool on = table::starts_on(row, std::get<table::Field<bool>>(row.field)(defaults), second_mask());
+      param = define_checkbox(descriptor, name, text(row.labels.label), or_label(row.labels.short_label, row.labels),
+                              or_label(row.labels.long_label, row.labels), on, page, group);
+      break;
+    }
+    case Kind::slider: {
+      const SliderDefault value = slider_default(row, defaults);
+      param = define_slider(descriptor, name, text(row.labels.label), text(row.hint), &page, &group, value.value,
+                            value.minimum, value.maximum, row.increment, true);
+      break;
+    }
+    case Kind::int_slider:
+      param = define_int_slider(descriptor, name, text(row.labels.label), text(row.hint), &page, &group,
+                                std::get<table::Field<int32_t>>(row.field)(defaults),
+                                static_cast<int>(row.range->minimum), static_cast<int>(row.range->maximum), true);
+      break;
+    case Kind::point: {
+      // A centre in -1..1 about the frame's middle; the plug-in's own overlay moves it, so the
+      // host's handle, which writes canonical pixels, is not asked for.
+      const State::Position::Coord& coord = std::get<table::Field<State::Position::Coord>>(row.field)(defaults);
+      OFX::Double2DParamDescriptor* point = descriptor.defineDouble2DParam(name);
+      point->setLabel(text(row.labels.label));
+      point->setHint(text(row.hint));
+      point->setDefault(coord.x, coord.y);
+      point->setDoubleType(OFX::eDoubleTypeXYAbsolute);
+      point->setDefaultCoordinateSystem(OFX::eCoordinatesNormalised);
+      point->setParent(group);
+      page.addChild(*point);
+      param = point;
+      break;
+    }
+    case Kind::choice: {
+      OFX::ChoiceParamDescriptor* list =
+          define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
+      for (const std::string& option : option_names(row.field)) list->appendOption(option, option);
+      // A fixed list: an index saved with a project names the same option when it is reopened.
+      list->setIsPersistent(true);
+      param = list;
+      break;
+    }
+    case Kind::button: break;  // declared above
+  }
+  if ((row.flags & table::secret) || !table::is_shown(row, first_mask())) param->setIsSecret(true);
+  if (row.flags & table::not_animated) param->setAnimates(false);
+  if (row.flags & table::no_render) param->setEvaluateOnChange(false);
 }
 
 void TableContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDescriptor& descriptor,
@@ -69,22 +207,10 @@ void TableContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
     group->setLabels(text(group_row.labels.label), or_label(group_row.labels.short_label, group_row.labels),
                      or_label(group_row.labels.long_label, group_row.labels));
     group->setHint(text(group_row.hint));
+    if (const std::optional<bool> open = table::opens(group_row, second_mask())) group->setOpen(*open);
 
     for (const table::Param& row : table_.params) {
-      if (row.group != g) continue;
-      OFX::ValueParamDescriptor* param = nullptr;
-      if (table::kind_of(row) == Kind::checkbox) {
-        const bool on = std::get<table::Field<bool>>(row.field)(defaults) || plugin::group::has(second_mask(), row.on_by);
-        param = define_checkbox(descriptor, text(row.name), text(row.labels.label),
-                                or_label(row.labels.short_label, row.labels),
-                                or_label(row.labels.long_label, row.labels), on, page, *group);
-      } else {
-        const SliderDefault value = slider_default(row, defaults);
-        param = define_slider(descriptor, text(row.name), text(row.labels.label), text(row.hint), &page, group,
-                              value.value, value.minimum, value.maximum, row.increment, true);
-      }
-      if (row.flags & table::secret) param->setIsSecret(true);
-      if (row.flags & table::not_animated) param->setAnimates(false);
+      if (row.group == g) describe_row(row, defaults, page, descriptor, *group);
     }
     // Hidden after its children exist: a hidden group's values still travel with the instance.
     group->setIsSecret(group_row.shown_by != 0 && !plugin::group::has(first_mask(), group_row.shown_by));
@@ -93,34 +219,16 @@ void TableContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
 
 State TableContext::update_state(State state, const OFX::RenderArguments& args) {
   state = EffectContext::update_state(std::move(state), args);
-  const double time = args.time;
+  fold_rows(state, args.time);
+  return state;
+}
+
+void TableContext::fold_rows(State& state, double time) const {
   for (size_t i = 0; i < table_.params.size(); ++i) {
     const table::Param& row = table_.params[i];
     OFX::Param* handle = handles_[i];
-    std::visit(
-        [&](auto field) {
-          auto& target = field(state);
-          using Value = std::remove_cvref_t<decltype(target)>;
-          if constexpr (std::is_same_v<Value, bool>) {
-            auto* param = static_cast<OFX::BooleanParam*>(handle);
-            if (param) {
-              target = (row.flags & table::read_now) ? param->getValue() : param->getValueAtTime(time);
-            } else if (row.flags & table::off_if_absent) {
-              target = false;
-            }
-          } else if (auto* param = static_cast<OFX::DoubleParam*>(handle)) {
-            // As it stands: no clamping, no scaling.
-            const float value = static_cast<float>(param->getValueAtTime(time));
-            if constexpr (std::is_same_v<Value, float>) {
-              target = value;
-            } else {
-              target.value = value;
-            }
-          }
-        },
-        row.field);
+    std::visit([&](const auto& binding) { fold(binding, row, handle, time, state); }, row.field);
   }
-  return state;
 }
 
 OFX::Param* TableContext::handle(std::string_view name, table::Kind kind) const {
@@ -130,12 +238,22 @@ OFX::Param* TableContext::handle(std::string_view name, table::Kind kind) const 
   return nullptr;
 }
 
+void TableContext::align(std::span<OFX::DoubleParam* const> gang, const OFX::DoubleParam* leader, double value) {
+  for (OFX::DoubleParam* member : gang) {
+    if (member && member != leader) member->setValue(value);
+  }
+}
+
 OFX::DoubleParam* TableContext::slider(std::string_view name) const {
   return static_cast<OFX::DoubleParam*>(handle(name, Kind::slider));
 }
 
 OFX::BooleanParam* TableContext::checkbox(std::string_view name) const {
   return static_cast<OFX::BooleanParam*>(handle(name, Kind::checkbox));
+}
+
+OFX::ChoiceParam* TableContext::choice(std::string_view name) const {
+  return static_cast<OFX::ChoiceParam*>(handle(name, Kind::choice));
 }
 
 }  // namespace velumbra::ofx

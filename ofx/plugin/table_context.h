@@ -4,6 +4,7 @@
 // folds each row into its state field. A row the host lacks keeps a null handle: its field stays
 // as it came (a switch marked off_if_absent turns its stage off).
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +29,15 @@ class TableContext : public EffectContext {
   // that name.
   OFX::DoubleParam* slider(std::string_view name) const;
   OFX::BooleanParam* checkbox(std::string_view name) const;
+  OFX::ChoiceParam* choice(std::string_view name) const;
+  // Folds every row into its field, as update_state does at `time`.
+  void fold_rows(State& state, double time) const;
+  // Sets every present member of a gang but the leader to the leader's value.
+  static void align(std::span<OFX::DoubleParam* const> gang, const OFX::DoubleParam* leader, double value);
 
  private:
+  void describe_row(const table::Param& row, State& defaults, OFX::PageParamDescriptor& page,
+                    OFX::ImageEffectDescriptor& descriptor, OFX::GroupParamDescriptor& group) const;
   OFX::Param* handle(std::string_view name, table::Kind kind) const;
 
   table::Table table_;

@@ -115,6 +115,16 @@ Expected<Param*> Instance::find_param(const std::string& name) const {
   return param;
 }
 
+void Instance::load_saved_values(const Instance& saved) {
+  for (const auto& from : saved.effect_->params().params()) {
+    if (from->info().kind == ValueKind::none || from->props().get_int(kOfxParamPropPersistant) == 0) continue;
+    Param* to = effect_->params().find(from->name());
+    if (!to || to->type() != from->type()) continue;
+    to->set_value(from->constant_value());
+    to->keys() = from->keys();
+  }
+}
+
 Error Instance::create() {
   if (Error error = act(kOfxActionCreateInstance, nullptr, nullptr)) return error;
   created_ = true;

@@ -65,6 +65,9 @@ class Instance {
 
   // create-instance and the first clip preferences; called once by Plugin.
   Error create();
+  // Before create: the values and keys of `saved`'s persistent parameters that this instance has
+  // too, as a host loads them from a project. Non-persistent ones keep their defaults.
+  void load_saved_values(const Instance& saved);
 
   Plugin& plugin() const { return plugin_; }
   Effect& effect() { return *effect_; }

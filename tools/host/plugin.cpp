@@ -124,9 +124,21 @@ Expected<Effect*> Plugin::describe_in_context(const std::string& context) {
 }
 
 Expected<std::unique_ptr<Instance>> Plugin::create_instance(const std::string& context, InstanceOptions options) {
+  return make_instance(context, options, nullptr);
+}
+
+Expected<std::unique_ptr<Instance>> Plugin::reopen_instance(const Instance& saved) {
+  if (&saved.plugin() != this)
+    return std::unexpected(Error(CommonError::out_of_range, "an instance of another plug-in cannot seed " + id()));
+  return make_instance(saved.context(), saved.options(), &saved);
+}
+
+Expected<std::unique_ptr<Instance>> Plugin::make_instance(const std::string& context, const InstanceOptions& options,
+                                                          const Instance* saved) {
   auto descriptor = describe_in_context(context);
   if (!descriptor) return std::unexpected(descriptor.error());
   auto instance = std::make_unique<Instance>(*this, **descriptor, context, options);
+  if (saved) instance->load_saved_values(*saved);
   if (Error error = instance->create()) return std::unexpected(error);
   return instance;
 }

@@ -71,6 +71,10 @@ class Plugin {
   // Describes the context when needed, then creates an instance (create-instance action, then the
   // clip preferences). The instance sends destroy-instance when it goes; it must go before the Host.
   Expected<std::unique_ptr<Instance>> create_instance(const std::string& context, InstanceOptions options = {});
+  // A project reopened: a new instance of `saved`'s context and options whose persistent
+  // parameters hold `saved`'s values and keys before create-instance, as a host loads them from
+  // its project file; the others keep their defaults.
+  Expected<std::unique_ptr<Instance>> reopen_instance(const Instance& saved);
 
   // Sends one action; the status as the plug-in returned it.
   OfxStatus call(const char* action, const void* handle, PropertySet* in, PropertySet* out);
@@ -79,6 +83,9 @@ class Plugin {
   Error action_error(const char* action, OfxStatus status, size_t first_message) const;
 
  private:
+  Expected<std::unique_ptr<Instance>> make_instance(const std::string& context, const InstanceOptions& options,
+                                                    const Instance* saved);
+
   Host& host_;
   OfxPlugin& plugin_;
   std::filesystem::path bundle_;

@@ -38,10 +38,11 @@ State shipped_state() {
   State state;
   state.grain.enabled = true;
   state.expand.include = false;
-  // The shipped mask builds no input, halation, bloom or output stage.
+  // The shipped mask builds no input, halation, bloom, film profile or output stage.
   state.input.include = false;
   state.halation.include = false;
   state.bloom.include = false;
+  state.film.include = false;
   state.output.include = false;
   state.output.false_colors.include = false;
   return state;

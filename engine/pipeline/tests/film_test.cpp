@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ca/ca_reduction_kernel.h"
+#include "engine/defaults.h"
 #include "engine/grain/film_grain_kernel.h"
+#include "engine/input/stream_input.h"
 #include "engine/light/film_bloom_kernel.h"
 #include "engine/light/halation_bloom_mixer.h"
 #include "engine/light/halation_kernel.h"
@@ -18,7 +21,15 @@
 #include "engine/look/vignette_kernel.h"
 #include "engine/output/false_colors_kernel.h"
 #include "engine/output/output_blend_kernel.h"
+#include "engine/profile/camera_exposure_comp.h"
+#include "engine/profile/camera_profile_kernel.h"
+#include "engine/profile/film_normalize_kernel.h"
+#include "engine/profile/film_profile_kernel.h"
+#include "engine/profile/tests/profile_test_support.h"
 #include "gpu/testing/dispatch_recorder.h"
+#include "lut/container/testing/lut_container_builder.h"
+#include "lut/profile_info_protocol.h"
+#include "lut/stream_transform.h"
 #include "gpu/testing/gpu_test.h"
 #include "kernels/tests/image_reference.h"
 
@@ -38,6 +49,7 @@ std::shared_ptr<processor::Film> make_film(const State& state) {
 
 State include_nothing() {
   State state;
+  state.input.include = false;
   state.gate_weave.include = false;
   state.vignette.include = false;
   state.print.include = false;
@@ -47,15 +59,72 @@ State include_nothing() {
   state.expand.include = false;
   state.output.include = false;
   state.output.false_colors.include = false;
-  state.input.include = false;
   state.halation.include = false;
   state.bloom.include = false;
+  state.film.include = false;
   return state;
 }
 
-// Every stage built here included and enabled, with a small grain canvas.
+// A camera and a film profile container, written once for the test process with the test keys,
+// which become the plug-in's container key.
+class ProfileContainers {
+ public:
+  ProfileContainers() {
+    testing::install_test_keys();
+    Defaults::key = testing::test_keys().key;
+    write(testing::LutContainerKind::camera, camera_, {testing::square_lut_png(2, 30)});
+    write(testing::LutContainerKind::film, film_, {testing::square_lut_png(2, -30)});
+  }
+
+  const std::string& camera() const { return camera_; }
+  const std::string& film() const { return film_; }
+  const std::string& cache() const { return cache_; }
+
+ private:
+  static void write(testing::LutContainerKind kind, const std::string& path,
+                    const std::vector<std::vector<uint8_t>>& luts) {
+    testing::LutContainerBuilder builder(kind);
+    builder.attribute("nsid", path);
+    for (const auto& lut : luts) builder.payload(lut);
+    builder.write(path, testing::test_keys().key);
+  }
+
+  testing::TempDir dir_;
+  const std::string camera_ = dir_.file("camera.clut");
+  const std::string film_ = dir_.file("stock.mlut");
+  const std::string cache_ = dir_.file("cache");
+};
+
+const ProfileContainers& containers() {
+  static const ProfileContainers shared;
+  return shared;
+}
+
+void set_profile(State::CLutFile& reference, const std::string& path) {
+  network::ProfileInfoProtocol record;
+  record.id = record.local_path = path;
+  reference.set(record);
+  reference.set_cache_dir(containers().cache());
+}
+
+const _VLBR_StreamSpace_& input_space(const std::string& id) {
+  static const processor::StreamInput inputs;
+  return inputs.get_source_by_index(inputs.get_source_index_by_id(id));
+}
+
+// A camera input with a camera profile and a film stock, both read from their containers.
+State with_profiles(State state, const std::string& camera_path = containers().camera(),
+                    const std::string& film_path = containers().film()) {
+  state.input.space = input_space("camera");
+  set_profile(state.input.camera.profile, camera_path);
+  set_profile(state.film.profile, film_path);
+  return state;
+}
+
+// Every stage built here included and enabled, with a small grain canvas, on a camera input with
+// both profiles.
 State include_everything() {
-  State state;
+  State state = with_profiles(State());
   state.gate_weave.include = state.gate_weave.enabled = true;
   state.gate_weave.translate_x = 0.01f;
   state.vignette.include = state.vignette.enabled = true;
@@ -98,6 +167,8 @@ TEST(Film, WithoutStagesOrWithEveryStageOffTheOutputIsTheInput) {
   off.gate_weave.enabled = off.vignette.enabled = off.film_breath.enabled = off.grain.enabled = false;
   off.print.enabled = off.print.color_head.enabled = off.expand.enabled = false;
   off.input.ca_reduction.enabled = off.halation.enabled = off.bloom.enabled = false;
+  off.film.enabled = false;
+  off.input.space = input_space("rec_709_g22");  // the camera stages run on the camera entry alone
   EXPECT_TRUE(make_film(off)->base()->get_item_at(6).has_value());
   EXPECT_EQ(run(off, image.texels, 12, 8), image.texels);
 }
@@ -169,6 +240,175 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
   }
 }
 
+// Rows 3 and 4 (camera exposure and profile) and 10 and 11 (film normalisation and profile).
+TEST(Film, ProfileStagesAreBuiltAndSwitchedByTheState) {
+  struct Case {
+    const char* name;
+    void (*edit)(State&);
+    Switches camera, normalize, film;
+  };
+  const Case cases[] = {
+      {"defaults", [](State&) {}, {true, false}, {true, true}, {true, true}},
+      {"camera entry", [](State& s) { s = with_profiles(s); }, {true, true}, {true, true}, {true, true}},
+      {"another space", [](State& s) { s.input.space = input_space("rec_2020_g22"); }, {true, false}, {true, true},
+       {true, true}},
+      {"input without the camera stages",
+       [](State& s) {
+         s = with_profiles(s);
+         s.input.camera.include = false;
+       },
+       {false, false}, {true, true}, {true, true}},
+      {"no input stage",
+       [](State& s) {
+         s = with_profiles(s);
+         s.input.include = false;
+       },
+       {false, false}, {true, true}, {true, true}},
+      {"film profile without normalisation", [](State& s) { s.film.profile.normalize = false; }, {true, false},
+       {true, false}, {true, true}},
+      {"film profile off", [](State& s) { s.film.enabled = false; }, {true, false}, {true, false}, {true, false}},
+      {"no film stage", [](State& s) { s.film.include = false; }, {true, false}, {false, false}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state;
+    c.edit(state);
+    const auto film = make_film(state);
+    const auto& base = *film->base();
+    EXPECT_EQ(switches(base, base.camera_exposure()), c.camera);
+    EXPECT_EQ(switches(base, base.camera_profile()), c.camera);
+    EXPECT_EQ(switches(base, base.film_normalize()), c.normalize);
+    EXPECT_EQ(switches(base, base.film_profile()), c.film);
+    if (c.camera.built) {
+      EXPECT_EQ(base.get_index_of(base.camera_profile()), base.get_index_of(base.camera_exposure()) + 1);
+    }
+    if (c.film.built) {
+      EXPECT_EQ(base.get_index_of(base.film_profile()), base.get_index_of(base.film_normalize()) + 1);
+      EXPECT_GT(base.get_index_of(base.film_normalize()), base.get_index_of(base.grain()));
+    }
+  }
+}
+
+// The camera stages take a new state only while the input is the camera entry; the film profile
+// always takes it, the normalisation never (it reads no state).
+TEST(Film, CameraStagesFollowTheStateOnlyOnTheCameraEntry) {
+  const State built = with_profiles(State());
+  const auto film = make_film(built);
+  const auto& base = *film->base();
+
+  State next = built;
+  next.input.camera.exposure.compensation = -0.5f;
+  next.film.iso_index = 0.5f;
+  film->update_state(next);
+  EXPECT_EQ(base.camera_exposure()->state().input.camera.exposure.compensation, -0.5f);
+  EXPECT_EQ(base.camera_profile()->state().input.camera.exposure.compensation, -0.5f);
+  EXPECT_EQ(base.film_profile()->state().film.iso_index, 0.5f);
+
+  next.input.space = input_space("rec_709_g22");
+  next.input.camera.exposure.compensation = 0.75f;
+  film->update_state(next);
+  EXPECT_FALSE(base.is_enable(base.camera_exposure()));
+  EXPECT_FALSE(base.is_enable(base.camera_profile()));
+  EXPECT_EQ(base.camera_exposure()->state().input.camera.exposure.compensation, -0.5f);
+  EXPECT_EQ(base.camera_profile()->state().input.space.type, kCameraStreamType);
+}
+
+class FilmProfiles : public testing::LoggedTest {};
+
+// Building the pipeline and updating it with the same state asks each cache once: a container that
+// cannot be read is logged once per render, not twice.
+TEST_F(FilmProfiles, OneCacheRequestPerRender) {
+  const std::string missing = containers().cache() + "/missing";
+  const State state = with_profiles(State(), missing + ".clut", missing + ".mlut");
+  for (int render = 1; render <= 2; ++render) {
+    const auto film = make_film(state);
+    EXPECT_FALSE(film->base()->camera_profile()->profile());
+    EXPECT_FALSE(film->base()->film_profile()->profile());
+    const std::string text = logged();
+    for (const char* kind : {"Camera", "Film"}) {
+      const std::string line = std::string("**********  ") + kind + " Profile Cache error: ";
+      size_t count = 0;
+      for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+      EXPECT_EQ(count, size_t(render)) << kind;
+    }
+  }
+  // With the profiles there, a render applies them: the frame changes.
+  const auto image = testing::smooth_image(8, 6);
+  EXPECT_NE(run(with_profiles(State()), image.texels, 8, 6), run(State(), image.texels, 8, 6));
+}
+
+// Every effect that switches the stream transforms on, off; the stages stay included.
+State no_effects() {
+  State state;
+  state.vignette.enabled = state.bloom.enabled = state.input.ca_reduction.enabled = false;
+  state.halation.enabled = state.print.enabled = state.film_breath.enabled = state.grain.enabled = false;
+  state.film.enabled = state.expand.enabled = false;
+  state.print.color_head.enabled = false;
+  return state;
+}
+
+TEST(Film, StreamTransformsAreBuiltFirstAndLastAndSwitchedByTheEffects) {
+  struct Case {
+    const char* name;
+    void (*edit)(State&);
+    bool built, enabled;
+  };
+  const Case cases[] = {
+      {"defaults", [](State& s) { s = State(); }, true, true},
+      {"no effect on", [](State&) {}, true, false},
+      {"colour head alone", [](State& s) { s.print.color_head.enabled = true; }, true, false},
+      {"gate weave alone", [](State& s) { s.gate_weave.include = s.gate_weave.enabled = true; }, true, false},
+      {"film breath alone", [](State& s) { s.film_breath.include = s.film_breath.enabled = true; }, true, true},
+      {"grain alone", [](State& s) { s.grain.enabled = true; }, true, true},
+      {"film profile alone", [](State& s) { s.film.enabled = true; }, true, true},
+      {"input without the camera stages",
+       [](State& s) {
+         s = State();
+         s.input.camera.include = false;
+       },
+       false, false},
+      {"no input stage",
+       [](State& s) {
+         s = State();
+         s.input.include = false;
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state = no_effects();
+    c.edit(state);
+    const auto film = make_film(state);
+    const auto& base = *film->base();
+    const auto& input = base.input_transform();
+    const auto& output = base.output_transform();
+    ASSERT_EQ(bool(input), c.built);
+    ASSERT_EQ(bool(output), c.built);
+    if (!c.built) continue;
+    EXPECT_EQ(base.get_index_of(input), 0);
+    EXPECT_FALSE(base.get_item_at(base.get_index_of(output) + 1).has_value()) << "the output transform is last";
+    EXPECT_EQ(base.is_enable(input), c.enabled);
+    EXPECT_EQ(base.is_enable(output), c.enabled);
+    EXPECT_EQ(input->get_direction(), VLBR_TransformDirectionInverse);
+    EXPECT_EQ(output->get_direction(), VLBR_TransformDirectionForward);
+    EXPECT_EQ(input->get_impact(), 1.0f);
+    EXPECT_EQ(output->get_space().id, state.input.space.id);
+  }
+}
+
+// The default input space stands for "no conversion": with both transforms running, the frame
+// (HDR values included) comes out bit for bit as without them.
+TEST(Film, DefaultStreamTransformsChangeNoBit) {
+  const auto image = testing::smooth_image(24, 16);
+  const auto film = make_film(State());
+  ASSERT_TRUE(film->base()->is_enable(film->base()->input_transform()));
+  State without = State();
+  without.input.camera.include = false;
+  const auto with_rows = run(State(), image.texels, 24, 16), without_rows = run(without, image.texels, 24, 16);
+  ASSERT_EQ(with_rows.size(), without_rows.size());
+  EXPECT_EQ(std::memcmp(with_rows.data(), without_rows.data(), with_rows.size() * sizeof(float)), 0);
+}
+
 // Emplace mode: the first stage reads the source, everything after it works on the destination,
 // and the pipeline makes no intermediate texture of its own.
 TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
@@ -179,9 +419,18 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   DispatchRecorder recorder;
   film->process(true);
 
-  const std::vector<std::string> order = {"kernel_gate_weave",  "kernel_ca_reduction", "kernel_halation_bloom_mixer",
-                                          "kernel_vignette",   "kernel_film_print",
-                                          "kernel_film_grain_resampler", "kernel_color_head", "kernel_film_expand",
+  const std::vector<std::string> order = {"kernel_gate_weave",
+                                          "kernel_velumbra_camera_exposure_comp",
+                                          "kernel_velumbra_camera_profile",
+                                          "kernel_ca_reduction",
+                                          "kernel_halation_bloom_mixer",
+                                          "kernel_vignette",
+                                          "kernel_film_print",
+                                          "kernel_film_grain_resampler",
+                                          "kernel_velumbra_clut_normalize",
+                                          "kernel_velumbra_film_profile",
+                                          "kernel_color_head",
+                                          "kernel_film_expand",
                                           "kernel_film_saturation"};
   const auto names = recorder.names();
   size_t previous = 0;
@@ -193,8 +442,11 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   }
 
   const auto& dispatches = recorder.dispatches();
-  EXPECT_EQ(dispatches.front().function, "kernel_gate_weave");
+  // The input stream transform reads the source; the output one runs last, in place.
+  EXPECT_EQ(dispatches.front().function, "kernel_stream_transform");
   EXPECT_TRUE(dispatches.front().binds(0, source));
+  EXPECT_EQ(dispatches.back().function, "kernel_stream_transform");
+  EXPECT_TRUE(dispatches.back().binds(0, destination));
   for (size_t i = 1; i < dispatches.size(); ++i) {
     for (const auto& [index, argument] : dispatches[i].arguments) {
       if (!argument.texture) continue;
@@ -204,7 +456,8 @@ TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
   }
   for (const auto& d : dispatches) {
     if (d.function == "kernel_color_head" || d.function == "kernel_film_saturation" ||
-        d.function == "kernel_film_print" || d.function == "kernel_film_grain_resampler") {
+        d.function == "kernel_film_print" || d.function == "kernel_film_grain_resampler" ||
+        d.function.starts_with("kernel_velumbra_c") || d.function == "kernel_velumbra_film_profile") {
       EXPECT_TRUE(d.binds(0, destination)) << d.function;
       EXPECT_TRUE(d.binds(1, destination)) << d.function;
     }

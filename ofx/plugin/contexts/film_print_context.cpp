@@ -71,17 +71,12 @@ FilmPrintContext::FilmPrintContext(plugin::Group first, plugin::Group second,
       cyan_(slider("slideColorHeadCyan")),
       gang_(checkbox("colorHeadGang")) {}
 
-void FilmPrintContext::set_filters(OFX::DoubleParam* leader, double value) {
-  for (OFX::DoubleParam* filter : {yellow_, magenta_, cyan_}) {
-    if (filter && filter != leader) filter->setValue(value);
-  }
-}
-
 State FilmPrintContext::changed_param(State state, const OFX::InstanceChangedArgs& args, const std::string& name) {
   // Only user edits move the ganged filters; the followers' own change reports arrive as plug-in
   // edits and stop here, so the gang cannot cascade.
   if (args.reason == OFX::eChangeUserEdit) {
     const bool ganged = gang_ && gang_->getValue();
+    const std::array filters{yellow_, magenta_, cyan_};
     if (ganged) {
       const State::ColorHead& defaults = default_state().print.color_head;
       if (name == "colorHeadGang") {
@@ -89,11 +84,11 @@ State FilmPrintContext::changed_param(State state, const OFX::InstanceChangedArg
         if (magenta_) magenta_->setValue(defaults.magenta.value);
         if (cyan_) cyan_->setValue(defaults.cyan.value);
       } else if (name == "slideColorHeadYellow" && yellow_) {
-        set_filters(yellow_, yellow_->getValueAtTime(args.time));
+        align(filters, yellow_, yellow_->getValueAtTime(args.time));
       } else if (name == "slideColorHeadMagenta" && magenta_) {
-        set_filters(magenta_, magenta_->getValueAtTime(args.time));
+        align(filters, magenta_, magenta_->getValueAtTime(args.time));
       } else if (name == "slideColorHeadCyan" && cyan_) {
-        set_filters(cyan_, cyan_->getValueAtTime(args.time));
+        align(filters, cyan_, cyan_->getValueAtTime(args.time));
       }
     }
   }

@@ -17,8 +17,6 @@ class FilmPrintContext : public TableContext {
   State changed_param(State state, const OFX::InstanceChangedArgs& args, const std::string& name) override;
 
  private:
-  void set_filters(OFX::DoubleParam* leader, double value);
-
   OFX::DoubleParam* yellow_ = nullptr;
   OFX::DoubleParam* magenta_ = nullptr;
   OFX::DoubleParam* cyan_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ofx/plugin/tests/plugin_host.h"
 #include "ofxGPURender.h"
 #include "ofxImageEffect.h"
+#include "ofxInteract.h"
 
 namespace velumbra::ofx::testing {
 namespace {
@@ -39,6 +40,8 @@ TEST_F(DescribeTest, EffectDescription) {
   }
   // Each render call draws its own grain, so strips of one frame rendered apart could not agree.
   EXPECT_EQ(props.get_int(kOfxImageEffectPluginPropHostFrameThreading), 0);
+  // No vignette, so no overlay for its centre.
+  EXPECT_EQ(props.get_pointer(kOfxImageEffectPluginPropOverlayInteractV1), nullptr);
   EXPECT_EQ(plugin_->major(), 4u);
   EXPECT_EQ(plugin_->minor(), 1u);
 }

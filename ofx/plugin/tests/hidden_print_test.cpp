@@ -1,5 +1,5 @@
 // The film print context under the film breath bit alone: both of its groups are declared but
-// hidden from the user, and their values still reach the frame.
+// hidden from the user (film breath's own group is shown), and their values still reach the frame.
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ TEST_F(HiddenPrintTest, BothGroupsAreDeclaredHidden) {
   for (const auto& param : (*effect)->params().params()) {
     if (param->type() != kOfxParamTypeGroup) continue;
     groups.push_back(param->name());
-    EXPECT_NE(param->props().get_int(kOfxParamPropSecret), 0) << param->name();
+    EXPECT_EQ(param->props().get_int(kOfxParamPropSecret), param->name() == "filmBreath" ? 0 : 1) << param->name();
   }
   // The grain bit is clear, so the grain group is not there.
-  EXPECT_EQ(groups, (std::vector<std::string>{"printCorrectionGroup", "colorHeadGroup"}));
+  EXPECT_EQ(groups, (std::vector<std::string>{"printCorrectionGroup", "colorHeadGroup", "filmBreath"}));
   EXPECT_TRUE((*effect)->params().find("printCorrectionExposure"));
   EXPECT_TRUE((*effect)->params().find("slideColorHeadYellow"));
 }

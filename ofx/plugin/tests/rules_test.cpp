@@ -61,8 +61,17 @@ TEST(ContextTable, MaskSelectsContexts) {
       {0, {}},
       {132, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::grain, {ContextKind::film_print, ContextKind::grain}},
-      {plugin::group::film_breath, {ContextKind::film_print}},  // film breath's class joins later
-      {plugin::group::halation | plugin::group::blur, {ContextKind::film_print}},
+      {plugin::group::film_breath, {ContextKind::film_print, ContextKind::film_breath}},
+      // The input class joins later: its bit creates nothing.
+      {plugin::group::input | plugin::group::blur, {ContextKind::film_print, ContextKind::blur}},
+      {plugin::group::halation | plugin::group::bloom | plugin::group::false_color | plugin::group::output |
+           plugin::group::export_options,
+       {ContextKind::film_print, ContextKind::false_color, ContextKind::halation, ContextKind::bloom,
+        ContextKind::output, ContextKind::export_options}},
+      {plugin::group::shipped_first | plugin::group::film_expand | plugin::group::vignette |
+           plugin::group::film_breath | plugin::group::gate_weave | plugin::group::blur,
+       {ContextKind::film_expand, ContextKind::film_print, ContextKind::grain, ContextKind::vignette,
+        ContextKind::film_breath, ContextKind::gate_weave, ContextKind::blur}},
   };
   for (const Case& c : cases) {
     ContextSet set(c.mask, 0, nullptr, nullptr);
@@ -74,7 +83,7 @@ TEST(ContextTable, MaskSelectsContexts) {
     EXPECT_EQ(created, c.created) << "mask " << c.mask;
   }
   // Selection is the whole bit table, whether or not the class is built.
-  EXPECT_TRUE(selects(ContextKind::halation, plugin::group::halation));
+  EXPECT_TRUE(selects(ContextKind::input, plugin::group::input));
   EXPECT_TRUE(selects(ContextKind::film_print, plugin::group::blur));
   EXPECT_FALSE(selects(ContextKind::film_print, 0));
   EXPECT_FALSE(selects(ContextKind::input, plugin::group::input_camera));
@@ -118,8 +127,14 @@ TEST(IncludeMarks, FollowTheCreatedContexts) {
       {132,                 {false, true, true, false, false, true,  true,  false, true,  false, false, false, false, false, false, false, false}},
       // Bits 1 and 2 change nothing while the input context is absent.
       {0x6,                 {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
-      // Contexts whose classes join later include nothing yet.
-      {0x3F901,             {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
+      {0x10,                {false, true, true, false, true,  true,  true,  false, false, false, false, false, false, false, false, false, false}},
+      // Film breath drifts the print and colour head, so it includes them.
+      {0x2000,              {false, true, true, false, false, true,  true,  false, false, false, false, false, true,  false, false, false, false}},
+      {0x4800,              {false, true, true, false, false, true,  true,  false, false, false, false, true,  false, true,  false, false, false}},
+      {0x20000,             {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, true,  false}},
+      {0x400,               {false, true, true, false, false, true,  true,  false, false, false, true,  false, false, false, false, false, false}},
+      // Input joins later: its bit includes nothing yet.
+      {0x3F901,             {false, true, true, false, false, true,  true,  true,  false, true,  false, true,  true,  true,  true,  true,  false}},
   };
   for (const Case& c : cases) {
     State state;
