@@ -17,10 +17,30 @@ FastBlur::FastBlur(CommandQueue command_queue, const std::shared_ptr<TextureHold
   set_radius(radius);
 }
 
+namespace {
+
+// The Gaussian's radius per pass: the two passes together blur by the whole radius.
+float pass_radius(float radius) { return radius / 1.4142135f; }
+
+}  // namespace
+
+std::optional<std::array<float, 2>> FastBlur::stencil(float radius) {
+  std::vector<float> weights, offsets;
+  float sigma = 0.0f;
+  int count = 0;
+  GenerateGaussShaderKernelWeightsAndOffsets(pass_radius(math::sanitize_radius(radius)), weights, offsets, sigma,
+                                             count, false, false);
+  if (count != 1) return std::nullopt;
+  // The pair's bilinear fetch at offset o, weight w, on each side: (1 - o) w of the centre, o w of
+  // the neighbour.
+  const float side = weights[0] * offsets[0];
+  return std::array<float, 2>{side, 2.0f * (weights[0] - side)};
+}
+
 void FastBlur::set_radius(float radius) {
   radius = math::sanitize_radius(radius);
   radius_.fill(radius);
-  float f = radius / 1.4142135f;
+  float f = pass_radius(radius);
   factor_ = 1.0f;
   while (f > static_cast<float>(tap_limit)) {
     factor_ *= 2.0f;

@@ -4,7 +4,9 @@
 // 17 x sqrt(2) blur a copy reduced by a power of two and bring the result back to the
 // destination's size. Red, green and blue are blurred; alpha passes through.
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/math.h"
@@ -21,6 +23,10 @@ class FastBlur : public Kernel {
   FastBlur(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& source,
            const std::shared_ptr<TextureHolder>& destination, float radius, bool wait_until_completed,
            const std::string& library_path);
+
+  // The blur as one 3-tap stencil per axis, {side, centre}, where it is one: a radius of at most
+  // sqrt(2) texels blurs at full size with a single sample pair per side. None for wider radii.
+  static std::optional<std::array<float, 2>> stencil(float radius);
 
   // Recomputes the reduction factor and the sample pairs. Negative, NaN and infinite radii blur
   // nothing (radius 0).

@@ -284,21 +284,11 @@ __attribute__((always_inline)) static inline void grain_block(__global const flo
   *b += weight * texel[2];
 }
 
-/* Scalar loads and stores throughout, and threads past the frame's edge compute its last texel
- * without storing it: so the device vectorises the kernel. In place, each texel reads only
- * itself. */
-GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
-                                        __global const uint* table, int columns, int block, float color,
-                                        float amount, float shadows, float midtones, float highlights) {
-  __global const int* size = (__global const int*)destination;
+/* The bank's grain at frame texel (x, y) for this frame's table, mixed to the colour correlation. */
+__attribute__((always_inline)) static inline void grain_composed(VLBR_TEXTURE_RO bank, __global const uint* table,
+                                                                 int columns, int block, float color, int x, int y,
+                                                                 float* gr, float* gg, float* gb) {
   __global const int* bank_size = (__global const int*)bank;
-  int w = size[0], h = size[1], depth = size[2];
-  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
-  int x = min(gx, w - 1), y = min(gy, h - 1), z = min(gz, depth - 1);
-  size_t index = 4 * vlbr_index((int4)(w, h, depth, 0), x, y, z);
-  __global const float* in = (__global const float*)frame + index;
-  float r = in[0], g = in[1], b = in[2], a = in[3];
-
   float bs = (float)block;
   float u = ((float)x + 0.5f) / bs - 0.5f, v = ((float)y + 0.5f) / bs - 0.5f;
   float fi = floor(u), fj = floor(v);
@@ -319,12 +309,70 @@ GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_
   float own, shared;
   grain_mix_weights(color, &own, &shared);
   float sum = shared * (nr + ng + nb);
-  grain_apply(&r, &g, &b, own * nr + sum, own * ng + sum, own * nb + sum, amount, shadows, midtones, highlights);
-  if (gx < w && gy < h && gz < depth) {
-    __global float* out = (__global float*)destination + index;
+  *gr = own * nr + sum;
+  *gg = own * ng + sum;
+  *gb = own * nb + sum;
+}
+
+/* Stores (r, g, b, a) at float offset `index` of the destination, only for threads inside the
+ * frame: a masked store rather than an early return, so the device vectorises the kernel. */
+static inline void grain_store_inside(VLBR_TEXTURE t, size_t index, bool inside, float r, float g, float b, float a) {
+  if (inside) {
+    __global float* out = (__global float*)t + index;
     out[0] = r;
     out[1] = g;
     out[2] = b;
     out[3] = a;
   }
+}
+
+/* Scalar loads and stores throughout, and threads past the frame's edge compute its last texel
+ * without storing it: so the device vectorises the kernel. In place, each texel reads only
+ * itself. */
+GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
+                                        __global const uint* table, int columns, int block, float color,
+                                        float amount, float shadows, float midtones, float highlights) {
+  __global const int* size = (__global const int*)destination;
+  int w = size[0], h = size[1], depth = size[2];
+  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
+  int x = min(gx, w - 1), y = min(gy, h - 1), z = min(gz, depth - 1);
+  size_t index = 4 * vlbr_index((int4)(w, h, depth, 0), x, y, z);
+  __global const float* in = (__global const float*)frame + index;
+  float r = in[0], g = in[1], b = in[2], a = in[3];
+  float gr, gg, gb;
+  grain_composed(bank, table, columns, block, color, x, y, &gr, &gg, &gb);
+  grain_apply(&r, &g, &b, gr, gg, gb, amount, shadows, midtones, highlights);
+  grain_store_inside(destination, index, gx < w && gy < h && gz < depth, r, g, b, a);
+}
+
+/* The compose with the film's softening at a sub-texel radius folded in: the frame's red, green
+ * and blue pass through the separable 3-tap stencil (side, centre, side) per axis, edges clamped,
+ * before the grain goes on; alpha is not softened. One pass instead of the softening's two and the
+ * compose's one. It reads neighbours, so `frame` is never the destination. */
+GRAIN_GROUP __kernel void kernel_film_grain_compose_softened(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination,
+                                                 VLBR_TEXTURE_RO bank, __global const uint* table, int columns,
+                                                 int block, float color, float amount, float shadows,
+                                                 float midtones, float highlights, float side, float centre) {
+  __global const int* size = (__global const int*)destination;
+  int w = size[0], h = size[1], depth = size[2];
+  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
+  int x = min(gx, w - 1), y = min(gy, h - 1), z = min(gz, depth - 1);
+  int4 extent = (int4)(w, h, depth, 0);
+  __global const float* texels = (__global const float*)frame;
+  int left = max(x - 1, 0), right = min(x + 1, w - 1);
+  float r = 0.0f, g = 0.0f, b = 0.0f;
+#pragma unroll
+  for (int k = -1; k <= 1; ++k) {
+    __global const float* line = texels + 4 * vlbr_index(extent, 0, clamp(y + k, 0, h - 1), z);
+    float wk = k == 0 ? centre : side;
+    r += wk * (side * line[4 * left] + centre * line[4 * x] + side * line[4 * right]);
+    g += wk * (side * line[4 * left + 1] + centre * line[4 * x + 1] + side * line[4 * right + 1]);
+    b += wk * (side * line[4 * left + 2] + centre * line[4 * x + 2] + side * line[4 * right + 2]);
+  }
+  size_t index = 4 * vlbr_index(extent, x, y, z);
+  float a = texels[index + 3];
+  float gr, gg, gb;
+  grain_composed(bank, table, columns, block, color, x, y, &gr, &gg, &gb);
+  grain_apply(&r, &g, &b, gr, gg, gb, amount, shadows, midtones, highlights);
+  grain_store_inside(destination, index, gx < w && gy < h && gz < depth, r, g, b, a);
 }

@@ -1,7 +1,9 @@
 #include "engine/grain/film_grain_kernel.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
+#include <vector>
 
 #include "core/error.h"
 #include "engine/blur/fast_blur.h"
@@ -60,6 +62,17 @@ struct Strength {
 Strength strength_of(const State::Grain& g) {
   return {grain::response(grain::normalized(g.amount)), grain::response(grain::normalized(g.shadows)),
           grain::response(grain::normalized(g.midtones)), grain::response(grain::normalized(g.highlights))};
+}
+
+// f(x) <= 0.2 is no grain (the strength is 1.25 (f - 0.2)).
+bool lays_grain(const Strength& s) {
+  const auto some = [](float f) { return f > 0.2f; };
+  return some(s.amount) && (some(s.shadows) || some(s.midtones) || some(s.highlights));
+}
+
+// A stencil that leaves every texel as it is.
+bool is_identity(const std::optional<std::array<float, 2>>& stencil) {
+  return stencil && (*stencil)[0] == 0.0f && (*stencil)[1] == 1.0f;
 }
 
 FilmGrainGenerator::Options generator_options(const State::Grain& g) {
@@ -142,9 +155,20 @@ std::shared_ptr<TextureHolder> FilmGrainKernel::make_grain_texture() {
   return desc.make(get_command_queue(), nullptr);
 }
 
+std::optional<std::array<float, 2>> FilmGrainKernel::stencil(float radius) const {
+  if (state_.grain.blur_mode != 0) return FastBlur::stencil(radius);
+  std::vector<float> taps;
+  OpticalResolution::weights(0, taps, std::any(DeresolutionOptions{{1.45f * radius, 0.0f, 0.0f, 0.0f}}));
+  if (taps.empty()) return std::array<float, 2>{0.0f, 1.0f};  // no radius: the unit tap
+  if (taps.size() != 3) return std::nullopt;
+  return std::array<float, 2>{taps[0], taps[1]};
+}
+
 void FilmGrainKernel::soften(float radius) {
   const auto& source = get_source();
   const auto& destination = get_destination();
+  // In place, a softening that changes nothing has nothing to do.
+  if (source == destination && is_identity(stencil(radius))) return;
   const CommandQueue queue = get_command_queue();
   if (state_.grain.blur_mode == 0) {
     ChannelsDesc::Transform transform;
@@ -200,13 +224,9 @@ std::optional<grain::BankShape> FilmGrainKernel::bank_shape(const TextureDesc& g
   return shape;
 }
 
-void FilmGrainKernel::compose(const grain::BankShape& shape) {
+void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional<std::array<float, 2>>& softening) {
   const Strength strength = strength_of(state_.grain);
-  // f(x) <= 0.2 is no grain (the strength is 1.25 (f - 0.2)): nothing to lay down, nothing to build.
-  const auto none = [](float f) { return !(f > 0.2f); };
-  if (none(strength.amount) || (none(strength.shadows) && none(strength.midtones) && none(strength.highlights))) {
-    return;
-  }
+  if (!lays_grain(strength)) return;  // nothing to lay down, nothing to build
 
   const CommandQueue queue = get_command_queue();
   const auto bank = grain::BankCache::process().get(queue, shape, get_library_path());
@@ -216,8 +236,21 @@ void FilmGrainKernel::compose(const grain::BankShape& shape) {
   const auto table = grain::block_table(grain::next_random_seed(), columns, rows, kBlock, shape);
   const auto placement = MemoryHolder::Make(queue, table.data(), table.size() * sizeof(uint32_t));
   const float color = generator_->get_options().color;
-  composer_->execute([&](CommandEncoder& encoder) {
-    encoder.set(destination, 0);
+
+  // The softening stencil reads neighbours: in place, it reads a copy of the frame. One that
+  // changes nothing reads only the texel it writes, in place or not.
+  std::shared_ptr<TextureHolder> frame = softening ? get_source() : destination;
+  const bool stencil = softening && !is_identity(softening);
+  if (stencil && frame == destination) {
+    frame = destination->get_desc().make(queue);
+    PassKernel(queue, destination, frame, get_wait_completed(), get_library_path()).process();
+  }
+  if (stencil && !softening_composer_) {
+    softening_composer_ = std::make_unique<Function>(queue, "kernel_film_grain_compose_softened",
+                                                     get_wait_completed(), get_library_path());
+  }
+  (stencil ? softening_composer_ : composer_)->execute([&](CommandEncoder& encoder) {
+    encoder.set(frame, 0);
     encoder.set(destination, 1);
     encoder.set(bank, 2);
     encoder.set(placement, 3);
@@ -225,16 +258,27 @@ void FilmGrainKernel::compose(const grain::BankShape& shape) {
     encoder.set(static_cast<int>(kBlock), 5);
     encoder.set(color, 6);
     strength.bind(encoder, 7);
+    if (stencil) {
+      encoder.set((*softening)[0], 11);
+      encoder.set((*softening)[1], 12);
+    }
     return CommandEncoder::Size{destination->get_width(), destination->get_height(), destination->get_depth()};
   });
 }
 
 void FilmGrainKernel::process() {
   if (!get_source() || !get_destination()) return;
-  soften(get_resolution_radius());
+  const float radius = get_resolution_radius();
   const TextureDesc desc = make_grain_desc();
-  if (desc.width == 0 || desc.height == 0 || desc.depth == 0) return;
-  if (const auto shape = bank_shape(desc)) return compose(*shape);
+  const bool sized = desc.width != 0 && desc.height != 0 && desc.depth != 0;
+  const auto shape = sized ? bank_shape(desc) : std::nullopt;
+  // Grain from the bank at a sub-texel softening (the default): both in one pass.
+  if (shape && lays_grain(strength_of(state_.grain))) {
+    if (const auto softening = stencil(radius)) return compose(*shape, softening);
+  }
+  soften(radius);
+  if (!sized) return;
+  if (shape) return compose(*shape, std::nullopt);
 
   // The grain texture lives for this run only, whatever leaves it.
   struct Release {

@@ -5,6 +5,7 @@
 // canvas, every frame size shows the same film: a larger frame shows the grain larger in pixels,
 // a smaller one averages it.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,13 +59,17 @@ class FilmGrainKernel : public Kernel {
   const std::shared_ptr<FilmGrainGenerator>& get_generator() const { return generator_; }
 
  private:
+  // The softening as a 3-tap stencil per axis, {side, centre}, where its radius is sub-texel (the
+  // default); none for wider radii.
+  std::optional<std::array<float, 2>> stencil(float radius) const;
   void soften(float radius);
   void resample();
   // The bank this frame takes its grain from; none when the grain texture is small enough to make
   // afresh or the frame too small for a tile.
   std::optional<grain::BankShape> bank_shape(const TextureDesc& grain_desc) const;
-  // Lays grain from the bank onto the softened destination, placed anew for this frame.
-  void compose(const grain::BankShape& shape);
+  // Lays grain from the bank onto the frame, placed anew for this frame: onto the softened
+  // destination, or with a softening stencil onto the source softened in the same pass.
+  void compose(const grain::BankShape& shape, const std::optional<std::array<float, 2>>& softening);
 
   State state_;
   float canvas_width_;
@@ -72,6 +77,7 @@ class FilmGrainKernel : public Kernel {
   std::shared_ptr<TextureHolder> grain_;
   std::shared_ptr<FilmGrainGenerator> generator_;
   std::unique_ptr<Function> composer_;
+  std::unique_ptr<Function> softening_composer_;  // made on first use
 };
 
 }  // namespace velumbra

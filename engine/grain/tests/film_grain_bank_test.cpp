@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/blur/fast_blur.h"
 #include "engine/grain/film_grain_kernel.h"
 #include "engine/grain/grain_random.h"
 #include "engine/grain/tests/grain_statistics.h"
@@ -203,6 +204,55 @@ TEST(GrainBank, SteadyFramesComposeInOnePass) {
   recorder.clear();
   FilmGrainKernel(queue(), none, nullptr, nullptr, true, kernel_library()).process(frame, frame);
   for (const auto& name : recorder.names()) EXPECT_EQ(name, "kernel_convolve2_line");
+}
+
+// Where the softening is under a texel it runs inside the composing pass, in place or not: the
+// same frame as the softening on its own followed by the compose of an unsoftened stage.
+TEST(GrainBank, SofteningInTheComposeGivesTheSameFrameAsItsOwnPasses) {
+  constexpr int width = 1024, height = 576;
+  State state = grain_state(100, 1536, 864);
+  state.grain.resolution_factor.value = 89;  // a softening radius of about a texel
+  std::vector<float> texels;
+  for (int i = 0; i < width * height; ++i) {
+    const float v = 0.2f + 0.6f * static_cast<float>((size_t(i) * 7919) % 101) / 100.0f;  // detail at every texel
+    texels.insert(texels.end(), {v, 1.0f - v, 0.5f * v, 1.0f});
+  }
+  const auto source = make_texture(width, height, 1, texels), destination = make_texture(width, height);
+  FilmGrainKernel fused(queue(), state, source, destination, true, kernel_library());
+  const float radius = fused.get_resolution_radius();
+  const auto stencil = FastBlur::stencil(radius);
+  ASSERT_TRUE(stencil) << radius;
+  ASSERT_GT((*stencil)[0], 0.05f);  // a softening that shows
+  fused.process();  // builds the bank
+
+  {
+    testing::DispatchRecorder recorder;  // records in place of running
+    fused.process();
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"kernel_film_grain_compose_softened"});
+  }
+  grain::reseed_random_engine(3);
+  fused.process();
+  grain::reseed_random_engine(3);
+  const auto in_place = make_texture(width, height, 1, texels);
+  FilmGrainKernel(queue(), state, nullptr, nullptr, true, kernel_library()).process(in_place, in_place);
+
+  const auto apart = make_texture(width, height);
+  FastBlur(queue(), source, apart, radius, true, kernel_library()).process();
+  State sharp = state;
+  sharp.grain.resolution_factor.value = 100;  // no softening
+  grain::reseed_random_engine(3);
+  FilmGrainKernel(queue(), sharp, nullptr, nullptr, true, kernel_library()).process(apart, apart);
+
+  const auto expected = read(apart), one_pass = read(destination), one_pass_in_place = read(in_place);
+  ASSERT_EQ(one_pass.size(), expected.size());
+  ASSERT_EQ(one_pass_in_place.size(), expected.size());
+  double change = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_NEAR(one_pass[i], expected[i], 1e-5f * (1 + std::abs(expected[i]))) << i;
+    ASSERT_NEAR(one_pass_in_place[i], expected[i], 1e-5f * (1 + std::abs(expected[i]))) << i;
+    change += std::abs(expected[i] - texels[i]);
+  }
+  EXPECT_GT(change / static_cast<double>(expected.size()), 0.01);  // softened and grained
 }
 
 class FilmGrainFrames : public ::testing::Test {

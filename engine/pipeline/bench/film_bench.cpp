@@ -73,6 +73,15 @@ void GrainStage(benchmark::State& state) {
   });
 }
 
+// The grain stage without the film's softening: the compose alone.
+void GrainStageUnsoftened(benchmark::State& state) {
+  State look = shipped_state();
+  look.grain.resolution_factor = {0, 0, 0, 0, 0};
+  run_frames(state, [&](const Frame& f) {
+    FilmGrainKernel(queue(), look, f.source, f.destination, true, VELUMBRA_KERNEL_LIBRARY_PATH).process();
+  });
+}
+
 // As the render path does it: a new pipeline per frame, run in emplace mode and dropped.
 void ShippedPipeline(benchmark::State& state) {
   const State look = shipped_state();
@@ -134,6 +143,7 @@ BENCHMARK(GrainTextureAllocation)->Args({5511, 3100})->Unit(benchmark::kMillisec
 BENCHMARK(GrainGenerator)->Args({5511, 3100})->Args({1024, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStage)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GrainStageUnsoftened)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStageAfterAChange)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShippedPipeline)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
