@@ -62,6 +62,7 @@ TEST(ContextTable, MaskSelectsContexts) {
       {132, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::grain, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::film_breath, {ContextKind::film_print, ContextKind::film_breath}},
+      {plugin::group::film_profile, {ContextKind::film_profile, ContextKind::film_print}},
       // The input class joins later: its bit creates nothing.
       {plugin::group::input | plugin::group::blur, {ContextKind::film_print, ContextKind::blur}},
       {plugin::group::halation | plugin::group::bloom | plugin::group::false_color | plugin::group::output |
@@ -127,6 +128,7 @@ TEST(IncludeMarks, FollowTheCreatedContexts) {
       {132,                 {false, true, true, false, false, true,  true,  false, true,  false, false, false, false, false, false, false, false}},
       // Bits 1 and 2 change nothing while the input context is absent.
       {0x6,                 {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
+      {0x8,                 {false, true, true, true,  false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
       {0x10,                {false, true, true, false, true,  true,  true,  false, false, false, false, false, false, false, false, false, false}},
       // Film breath drifts the print and colour head, so it includes them.
       {0x2000,              {false, true, true, false, false, true,  true,  false, false, false, false, false, true,  false, false, false, false}},

@@ -14,6 +14,7 @@
 #include "ofx/plugin/contexts/false_color_context.h"
 #include "ofx/plugin/contexts/film_breath_context.h"
 #include "ofx/plugin/contexts/film_expand_context.h"
+#include "ofx/plugin/contexts/film_profile_context.h"
 #include "ofx/plugin/contexts/film_print_context.h"
 #include "ofx/plugin/contexts/gate_weave_context.h"
 #include "ofx/plugin/contexts/grain_context.h"
@@ -31,7 +32,8 @@ const table::Table* const tables[] = {&GrainContext::table(),       &FilmPrintCo
                                       &FilmBreathContext::table(), &GateWeaveContext::table(),
                                       &BlurContext::table(),       &HalationContext::table(),
                                       &BloomContext::table(),      &FalseColorContext::table(),
-                                      &OutputContext::table(),     &ExportContext::table()};
+                                      &OutputContext::table(),     &ExportContext::table(),
+                                      &FilmProfileContext::table()};
 
 const char* host_type(table::Kind kind) {
   switch (kind) {
@@ -56,17 +58,19 @@ TEST(ParamTable, RowsAreWellFormed) {
       EXPECT_TRUE(names.insert(row.name).second) << "the name is taken";
       EXPECT_LT(row.group, t->groups.size());
       EXPECT_FALSE(row.labels.label.empty());
-      // A plain float or integer carries no range of its own, so its row gives one; other fields
-      // give theirs.
+      // A plain float or integer, or a value kept for the host alone, carries no range of its own,
+      // so its row gives one; other fields give theirs.
       EXPECT_EQ(row.range.has_value(), std::holds_alternative<table::Field<float>>(row.field) ||
-                                           std::holds_alternative<table::Field<int32_t>>(row.field));
+                                           std::holds_alternative<table::Field<int32_t>>(row.field) ||
+                                           std::holds_alternative<table::Kept<int32_t>>(row.field) ||
+                                           std::holds_alternative<table::Kept<double>>(row.field));
       const table::Kind kind = table::kind_of(row);
       if (kind == table::Kind::checkbox) {
         EXPECT_TRUE(row.hint.empty());
         EXPECT_EQ(row.increment, 0);
       } else if (kind == table::Kind::button) {
         EXPECT_EQ(row.increment, 0);
-        EXPECT_EQ(row.flags, 0u) << "a button holds no value";
+        EXPECT_EQ(row.flags & ~table::secret, 0u) << "a button holds no value";
       } else if (kind != table::Kind::slider) {
         EXPECT_EQ(row.increment, 0) << "only a double slider steps";
       } else {
@@ -113,8 +117,9 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
         if (table::kind_of(row) == table::Kind::button) continue;  // no value to animate or keep
         EXPECT_EQ(props.get_int(kOfxParamPropAnimates), (row.flags & table::not_animated) ? 0 : 1);
         EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), (row.flags & table::no_render) ? 0 : 1);
-        // Every value the host keeps with a project, choices included: their lists are fixed.
-        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), 1);
+        // Every value the host keeps with a project, fixed choices included; a catalogue list is
+        // rebuilt from what is kept beside it.
+        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), std::holds_alternative<table::Listed>(row.field) ? 0 : 1);
         if (table::kind_of(row) == table::Kind::slider)
           EXPECT_EQ(props.get_double(kOfxParamPropIncrement), row.increment);
       }
@@ -155,6 +160,8 @@ constexpr const char* false_color_bundle = VELUMBRA_FALSE_COLOR_BUNDLE;
 using FinishTableTest = BundleHostTest<&finish_bundle>;
 using FinishOnTableTest = BundleHostTest<&finish_on_bundle>;
 using FalseColorTableTest = BundleHostTest<&false_color_bundle>;
+constexpr const char* film_bundle = VELUMBRA_FILM_BUNDLE;
+using FilmTableTest = BundleHostTest<&film_bundle>;
 
 using namespace plugin::group;
 
@@ -189,6 +196,10 @@ TEST_F(FinishOnTableTest, DeclaredParametersAreTheTableRows) {
 
 TEST_F(FalseColorTableTest, DeclaredParametersAreTheTableRows) {
   expect_declared_tables(described(), false_color | output, false_color);
+}
+
+TEST_F(FilmTableTest, DeclaredParametersAreTheTableRows) {
+  expect_declared_tables(described(), shipped_first | film_profile);
 }
 
 }  // namespace
