@@ -58,10 +58,12 @@ class FilmHostTest : public BundleHostTest<&film_bundle> {
     catalogue_->add_film(catalogue_->film_profile(id));
     write_container(id, luts);
   }
-  // A later revision that is not published: the catalogue lists the stock no more.
+  // A later revision that is not published: the catalogue lists the stock no more, and its
+  // container stays as it was.
   void withdraw(const std::string& id, int revision) {
     auto profile = catalogue_->film_profile(id, revision);
     profile.is_published = false;
+    profile.local_path.clear();
     catalogue_->add_film(profile);
   }
   void republish(const std::string& id, int revision, const StockLuts& luts = {0}) {

@@ -96,8 +96,10 @@ TEST_F(FilmRenderTest, TheStockStaysWhenTheCatalogueMovesIt) {
   ASSERT_TRUE(reopened) << reopened.error().message();
   EXPECT_NEAR(red_green(render(**reopened, RenderMode::cpu)).first, through(30), 1e-3) << "reopened";
 
-  // Reopened while the catalogue lists it no more: no other stock stands in for it.
+  // Withdrawn from the catalogue: its place holds no stock, and the one the instance had stays.
   withdraw("zz-film", 2);
+  EXPECT_NEAR(red_green(render(**reopened, RenderMode::cpu)).first, through(30), 1e-3) << "withdrawn";
+  // Reopened while the catalogue lists it no more: no other stock stands in for it.
   auto without = plugin_->reopen_instance(**reopened);
   ASSERT_TRUE(without) << without.error().message();
   EXPECT_EQ(render(**without, RenderMode::cpu).pixels, source_.pixels);
