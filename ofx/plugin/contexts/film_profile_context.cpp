@@ -107,9 +107,7 @@ platform::film::ProfileStorage* FilmProfileContext::storage() const {
 }
 
 bool FilmProfileContext::is_chosen(const std::string& id) const {
-  if (!hash_) return true;
-  const int32_t kept = hash_->getValue();
-  return kept == 0 || kept == kept_hash(id);
+  return !hash_ || hash_->getValue() == kept_hash(id);
 }
 
 void FilmProfileContext::update_profile_selector() {
@@ -142,9 +140,12 @@ void FilmProfileContext::update_profile_selector() {
   if (const std::optional<int> chosen =
           position(ids, [&](const std::string& id) { return kept_hash(id) == kept; })) {
     list_->setValue(*chosen);
-  } else if (kept == 0 && standard) {
-    list_->setValue(*standard);
-    hash_->setValue(kept_hash(ids[static_cast<size_t>(*standard)]));
+  } else if (kept == 0) {
+    // A fresh instance takes the default stock, or the first where the catalogue lacks it, and
+    // keeps it at once: a host need not report the plug-in's own edit back to it.
+    const int first = standard.value_or(0);
+    list_->setValue(first);
+    hash_->setValue(kept_hash(ids[static_cast<size_t>(first)]));
   }
   // A kept profile the catalogue no longer lists stays kept: it is chosen again once it is back,
   // and until then the stage keeps the stock it had (update_state).

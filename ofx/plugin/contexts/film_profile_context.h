@@ -39,7 +39,8 @@ class FilmProfileContext : public TableContext {
 
  private:
   platform::film::ProfileStorage* storage() const;
-  // Whether `id` is the profile the instance chose; with none chosen yet any is.
+  // Whether `id` is the profile the instance keeps. Nothing is kept while the list has been
+  // empty since the instance was made: then no stock is, whatever the catalogue gained since.
   bool is_chosen(const std::string& id) const;
 
   OFX::ChoiceParam* list_;

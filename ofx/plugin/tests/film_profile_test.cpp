@@ -108,13 +108,13 @@ TEST_F(FilmProfileTest, FreshInstanceListsTheCatalogueAndChoosesTheDefaultStock)
   struct Case {
     std::vector<std::string> ids;  // added in this order; listed in id order
     std::vector<std::string> listed;
-    int chosen;
-    std::string kept;  // the id whose hash the instance keeps; none when nothing is chosen
+    int chosen;        // the value and the default
+    std::string kept;  // the id whose hash the instance keeps
   };
   const Case cases[] = {
       {{"zz-film", standard_id, "agfa-vista-200"}, {"agfa-vista-200", standard_id, "zz-film"}, 1, standard_id},
-      // Without the default stock the declared option 0 stands, and nothing is chosen yet.
-      {{"zz-film", "agfa-vista-200"}, {"agfa-vista-200", "zz-film"}, 0, ""},
+      // Without the default stock the declared option 0 stands, and is kept.
+      {{"zz-film", "agfa-vista-200"}, {"agfa-vista-200", "zz-film"}, 0, "agfa-vista-200"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ids.size());
@@ -127,7 +127,7 @@ TEST_F(FilmProfileTest, FreshInstanceListsTheCatalogueAndChoosesTheDefaultStock)
     EXPECT_EQ(options(*instance), captions);
     EXPECT_EQ(value_of(*instance, "profileList"), c.chosen);
     EXPECT_EQ(instance->effect().params().find("profileList")->default_value().numbers[0], c.chosen);
-    EXPECT_EQ(value_of(*instance, "profileHash"), c.kept.empty() ? 0 : kept_hash(c.kept));
+    EXPECT_EQ(value_of(*instance, "profileHash"), kept_hash(c.kept));
     EXPECT_EQ(property(*instance, "profileList", kOfxParamPropEnabled), 1);
     EXPECT_EQ(instance->effect().params().find("profileList")->props().get_string(kOfxParamPropHint),
               "Choose Film Profile");

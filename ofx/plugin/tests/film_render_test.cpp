@@ -66,6 +66,17 @@ TEST_F(FilmRenderTest, TheChosenStockAppliesItsLutOnlyWhileEnabled) {
   EXPECT_EQ(messages(), "");
 }
 
+// The list shows "Update Profiles" until it is rebuilt, and the frame shows no stock either.
+TEST_F(FilmRenderTest, AnInstanceMadeOnAnEmptyCatalogueTakesAStockOnceItsListIsRebuilt) {
+  auto instance = film({});
+  ASSERT_TRUE(instance);
+  add_stock(standard_id, {80});
+  EXPECT_EQ(render(*instance, RenderMode::cpu).pixels, source_.pixels);
+  auto reopened = plugin_->reopen_instance(*instance);
+  ASSERT_TRUE(reopened) << reopened.error().message();
+  EXPECT_NEAR(red_green(render(**reopened, RenderMode::cpu)).first, through(80), 1e-3);
+}
+
 TEST_F(FilmRenderTest, PushPullBlendsTowardsThePulledOrPushedLut) {
   constexpr int rated = 80, pulled = 20, pushed = 120;
   add_stock(standard_id, {rated, pulled, pushed});
