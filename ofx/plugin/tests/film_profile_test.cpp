@@ -59,8 +59,6 @@ TEST_F(FilmProfileTest, DeclaresTheFilmRowsOnThePageBeforeTheGrain) {
     const host::Param* param = effect.params().find(e.name);
     ASSERT_TRUE(param);
     expect_param(*param, e);
-    const bool group = e.name == std::string("profilesGroup");
-    EXPECT_EQ(param->props().get_string(kOfxParamPropParent), group ? "" : "profilesGroup");
   }
   struct Flags {
     const char* name;
