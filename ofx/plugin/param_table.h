@@ -38,22 +38,23 @@ struct Button {};
 // stamp (absolute time) from 0 within the row's range.
 template <typename Value>
 struct Kept {};
-// A choice whose options the context fills at run time from a catalogue. Its index names another
-// option once the catalogue changes, so the host does not keep it with a project: the context
-// keeps what it needs to choose again beside it.
-struct Listed {};
+// A choice whose options the context fills at run time from a catalogue. Not kept with a project:
+// its index names another option once the catalogue changes, so the context keeps what it
+// rebuilds the list and chooses again from in rows of its own.
+struct Selector {};
 using Binding = std::variant<Field<State::Segment>, Field<State::Cut>, Field<State::Limits>, Field<State::Threshold>,
                              Field<float>, Field<bool>, Field<int32_t>, Field<State::Position::Coord>,
                              Choice<VLBR_BlendingMode>, Choice<CLutCubeOutput::Options::Resolution>, Button,
-                             Kept<int32_t>, Kept<double>, Listed>;
+                             Kept<int32_t>, Kept<double>, Selector>;
 
 // The field at a member path from the State: field<&State::grain, &State::Grain::amount>.
 template <auto... path>
 inline constexpr auto field = +[](State& state) -> auto& { return (state .* ... .* path); };
 
 // What the host is given: a slider for a number field, an integer slider for an integer field, a
-// checkbox for a bool field, a 2D position for a point, a choice for a fixed list, a push button.
-enum class Kind { slider, int_slider, checkbox, point, choice, button };
+// checkbox for a bool field, a 2D position for a point, a choice for a fixed list, a push button,
+// and a run-time selector, which the context reads itself.
+enum class Kind { slider, int_slider, checkbox, point, choice, button, selector };
 
 enum Flag : uint32_t {
   secret = 1u << 0,        // declared hidden: its value still travels with the instance
@@ -117,7 +118,7 @@ inline Kind kind_of(const Param& param) {
     return Kind::int_slider;
   if (std::holds_alternative<Field<State::Position::Coord>>(param.field)) return Kind::point;
   if (std::holds_alternative<Button>(param.field)) return Kind::button;
-  if (std::holds_alternative<Listed>(param.field)) return Kind::choice;
+  if (std::holds_alternative<Selector>(param.field)) return Kind::selector;
   if (std::visit([](auto binding) { return is_choice<decltype(binding)>; }, param.field)) return Kind::choice;
   return Kind::slider;
 }

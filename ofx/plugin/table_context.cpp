@@ -88,10 +88,10 @@ void fold(const table::Choice<Value>& choice, const table::Param&, OFX::Param* h
   }
 }
 
-void fold(table::Button, const table::Param&, OFX::Param*, double, State&) {}
-template <typename Value>
-void fold(table::Kept<Value>, const table::Param&, OFX::Param*, double, State&) {}
-void fold(table::Listed, const table::Param&, OFX::Param*, double, State&) {}
+// Buttons, and the rows their context reads itself, fold into nothing here.
+template <typename Tag>
+  requires std::is_empty_v<Tag>
+void fold(Tag, const table::Param&, OFX::Param*, double, State&) {}
 
 // An integer row's default: its field's, or 0 for a value kept for the host alone.
 int int_default(const table::Param& row, State& defaults) {
@@ -139,6 +139,9 @@ TableContext::TableContext(table::Table table, plugin::Group first, plugin::Grou
       case Kind::choice: handles_.push_back(fetch<OFX::ChoiceParam, &OFX::ParamSet::fetchChoiceParam>(name)); break;
       case Kind::button:
         handles_.push_back(fetch<OFX::PushButtonParam, &OFX::ParamSet::fetchPushButtonParam>(name));
+        break;
+      case Kind::selector:
+        handles_.push_back(fetch<OFX::ChoiceParam, &OFX::ParamSet::fetchChoiceParam>(name));
         break;
     }
   }
@@ -199,10 +202,13 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
           define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
       for (const std::string& option : option_names(row.field)) list->appendOption(option, option);
       // A fixed list: an index saved with a project names the same option when it is reopened.
-      if (!std::holds_alternative<table::Listed>(row.field)) list->setIsPersistent(true);
+      list->setIsPersistent(true);
       param = list;
       break;
     }
+    case Kind::selector:
+      param = define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
+      break;
     case Kind::button: break;  // declared above
   }
   if ((row.flags & table::secret) || !table::is_shown(row, first_mask())) param->setIsSecret(true);
@@ -276,6 +282,10 @@ OFX::IntParam* TableContext::integer(std::string_view name) const {
 
 OFX::PushButtonParam* TableContext::button(std::string_view name) const {
   return static_cast<OFX::PushButtonParam*>(handle(name, Kind::button));
+}
+
+OFX::ChoiceParam* TableContext::selector(std::string_view name) const {
+  return static_cast<OFX::ChoiceParam*>(handle(name, Kind::selector));
 }
 
 }  // namespace velumbra::ofx

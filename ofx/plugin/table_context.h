@@ -30,8 +30,9 @@ class TableContext : public EffectContext {
   OFX::DoubleParam* slider(std::string_view name) const;
   OFX::BooleanParam* checkbox(std::string_view name) const;
   OFX::ChoiceParam* choice(std::string_view name) const;
-  OFX::IntParam* integer(std::string_view name) const;
   OFX::PushButtonParam* button(std::string_view name) const;
+  OFX::ChoiceParam* selector(std::string_view name) const;
+  OFX::IntParam* integer(std::string_view name) const;
   // Folds every row into its field, as update_state does at `time`.
   void fold_rows(State& state, double time) const;
   // Sets every present member of a gang but the leader to the leader's value.

@@ -48,7 +48,7 @@ constexpr std::array params{
     table::Param{.name = "profileList",
                  .labels = {"Profile"},
                  .hint = profile_hint,
-                 .field = table::Listed{},
+                 .field = table::Selector{},
                  .flags = table::not_animated},
     // Shown only while the catalogue is empty (update_profile_selector).
     table::Param{.name = "filmDownloadButton",
@@ -96,7 +96,7 @@ int32_t FilmProfileContext::kept_hash(const std::string& id) {
 FilmProfileContext::FilmProfileContext(plugin::Group first, plugin::Group second,
                                        const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect)
     : TableContext(table(), first, second, user, effect),
-      list_(choice("profileList")),
+      list_(selector("profileList")),
       hash_(integer("profileHash")),
       download_(button("filmDownloadButton")) {
   if (effect) update_profile_selector();

@@ -39,7 +39,7 @@ class FilmHostTest : public BundleHostTest<&film_bundle> {
   }
   static void TearDownTestSuite() {
     BundleHostTest::TearDownTestSuite();
-    std::filesystem::remove(storage_root() / effect_id);
+    std::filesystem::remove(data_home() / effect_id);
     keys_folder_.reset();
   }
   void SetUp() override {
@@ -91,8 +91,8 @@ class FilmHostTest : public BundleHostTest<&film_bundle> {
   }
 
   static void point_storage_at(const std::string& dir) {
-    const std::filesystem::path link = storage_root() / effect_id;
-    std::filesystem::create_directories(storage_root());
+    const std::filesystem::path link = data_home() / effect_id;
+    std::filesystem::create_directories(data_home());
     std::filesystem::remove(link);
     std::filesystem::create_directory_symlink(dir, link);
   }

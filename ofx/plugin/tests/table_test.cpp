@@ -43,6 +43,7 @@ const char* host_type(table::Kind kind) {
     case table::Kind::point: return kOfxParamTypeDouble2D;
     case table::Kind::choice: return kOfxParamTypeChoice;
     case table::Kind::button: return kOfxParamTypePushButton;
+    case table::Kind::selector: return kOfxParamTypeChoice;
   }
   return "";
 }
@@ -117,9 +118,9 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
         if (table::kind_of(row) == table::Kind::button) continue;  // no value to animate or keep
         EXPECT_EQ(props.get_int(kOfxParamPropAnimates), (row.flags & table::not_animated) ? 0 : 1);
         EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), (row.flags & table::no_render) ? 0 : 1);
-        // Every value the host keeps with a project, fixed choices included; a catalogue list is
-        // rebuilt from what is kept beside it.
-        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), std::holds_alternative<table::Listed>(row.field) ? 0 : 1);
+        // Every value the host keeps with a project, choices included: their lists are fixed. A
+        // run-time list is rebuilt from the ids the project keeps.
+        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), table::kind_of(row) == table::Kind::selector ? 0 : 1);
         if (table::kind_of(row) == table::Kind::slider)
           EXPECT_EQ(props.get_double(kOfxParamPropIncrement), row.increment);
       }
