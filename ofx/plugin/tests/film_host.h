@@ -6,13 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "lut/container/testing/lut_container_builder.h"
 #include "ofx/plugin/tests/context_host.h"
@@ -33,7 +29,7 @@ class FilmHostTest : public BundleHostTest<&film_bundle> {
     // the same ones from keys.json.
     velumbra::testing::install_test_keys();
     keys_folder_ = std::make_unique<velumbra::testing::CatalogueFixture>();
-    write_keys(keys_folder_->dir() + "/keys.json");
+    velumbra::testing::write_test_keys_file(keys_folder_->dir() + "/keys.json");
     point_storage_at(keys_folder_->dir());
     BundleHostTest::SetUpTestSuite();
   }
@@ -95,22 +91,6 @@ class FilmHostTest : public BundleHostTest<&film_bundle> {
     std::filesystem::create_directories(data_home());
     std::filesystem::remove(link);
     std::filesystem::create_directory_symlink(dir, link);
-  }
-
-  static std::string hex(const std::vector<uint8_t>& bytes) {
-    std::string text;
-    for (uint8_t byte : bytes) {
-      char digits[3];
-      std::snprintf(digits, sizeof digits, "%02x", byte);
-      text += digits;
-    }
-    return text;
-  }
-  static void write_keys(const std::string& path) {
-    const LutKeys& keys = velumbra::testing::test_keys();
-    std::ofstream(path) << R"({"key": ")" << hex(keys.key) << R"(", "iv": ")" << hex(keys.iv)
-                        << R"(", "fallback_key": ")" << hex(keys.fallback_key) << R"("})";
-    ::chmod(path.c_str(), 0600);
   }
 
   static inline std::unique_ptr<velumbra::testing::CatalogueFixture> keys_folder_;
