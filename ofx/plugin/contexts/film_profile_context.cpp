@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,9 @@ constexpr std::array params{
                  .on_by = plugin::group::film_profile},
 };
 
+// The low 32 bits of a profile id's 64-bit hash, as the host's integer keeps them.
+int32_t kept_hash(const std::string& id) { return static_cast<int32_t>(static_cast<uint32_t>(string_hash(id))); }
+
 // The place of the first id that `matches`, if any.
 template <typename Matches>
 std::optional<int> position(const std::vector<std::string>& ids, Matches matches) {
@@ -87,10 +91,6 @@ std::optional<int> position(const std::vector<std::string>& ids, Matches matches
 const table::Table& FilmProfileContext::table() {
   static const table::Table film{groups, params};
   return film;
-}
-
-int32_t FilmProfileContext::kept_hash(const std::string& id) {
-  return static_cast<int32_t>(static_cast<uint32_t>(string_hash(id)));
 }
 
 FilmProfileContext::FilmProfileContext(plugin::Group first, plugin::Group second,

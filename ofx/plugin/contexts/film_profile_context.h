@@ -1,11 +1,11 @@
 #pragma once
 // The film stock: a choice of the film profiles in the user's catalogue, a push/pull correction
 // and the stage's switch. The choice is positional (option i is the catalogue's profile at
-// position i), and positions move when the catalogue changes, so the context keeps the chosen
-// profile's id hash beside it (saved with the project) and chooses by that whenever it rebuilds
-// the list: on creation, on a reopened project, and after the profile fetcher has run.
+// position i), and positions move when the catalogue changes, so the context keeps the low 32
+// bits of the chosen profile's id hash beside it, saved with the project, and chooses by them
+// whenever it rebuilds the list: on creation, on a reopened project, and after the profile
+// fetcher has run.
 
-#include <cstdint>
 #include <string>
 
 #include "ofx/plugin/table_context.h"
@@ -23,13 +23,12 @@ class FilmProfileContext : public TableContext {
 
   static const table::Table& table();
 
-  // The 32 bits of a profile id's hash that the host keeps (its integers have 32).
-  static int32_t kept_hash(const std::string& id);
-
   // A choice of "profileList", whatever made it, keeps the hash of the profile now at that place.
   State changed_param(State state, const OFX::InstanceChangedArgs& args, const std::string& name) override;
   // Rebuilds the list: the profile fetcher may have changed the catalogue.
   State update_selectors(State state, const OFX::InstanceChangedArgs& args, const std::string& name) override;
+  // Push/Pull and Enable, and the stock at the list's place while it is the kept one; otherwise
+  // the stock the state came with stays.
   State update_state(State state, const OFX::RenderArguments& args) override;
 
   // Fills the list from the catalogue in its order and chooses the kept profile again; a fresh
