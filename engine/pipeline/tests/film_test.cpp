@@ -121,10 +121,20 @@ State with_profiles(State state, const std::string& camera_path = containers().c
   return state;
 }
 
-// Every stage built here included and enabled, with a small grain canvas, on a camera input with
-// both profiles.
+// The print, colour head, saturation and expand controls off their neutral values, where each
+// pass is the identity and the pipeline skips it.
+State with_look_controls_moved(State state) {
+  state.print.exposure = 0.25f;
+  state.print.color_head.yellow.value = 5;
+  state.print.saturation.value = 90;
+  state.expand.blacks.value = 2;
+  return state;
+}
+
+// Every stage built here included and enabled (the print and expand stages with controls that
+// change the frame), with a small grain canvas, on a camera input with both profiles.
 State include_everything() {
-  State state = with_profiles(State());
+  State state = with_look_controls_moved(with_profiles(State()));
   state.gate_weave.include = state.gate_weave.enabled = true;
   state.gate_weave.translate_x = 0.01f;
   state.vignette.include = state.vignette.enabled = true;
@@ -194,7 +204,10 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
     Switches print, saturation, color_head, grain, gate_weave;
   };
   const Case cases[] = {
-      {"defaults", [](State&) {}, {true, true}, {true, true}, {true, true}, {true, false}, {false, false}},
+      {"defaults: the print stages at neutral controls are skipped", [](State& s) { s = State(); }, {true, false},
+       {true, false}, {true, false}, {true, false}, {false, false}},
+      {"print controls moved", [](State&) {}, {true, true}, {true, true}, {true, true}, {true, false},
+       {false, false}},
       {"film breath alone switches the print stages",
        [](State& s) {
          s.print.enabled = s.print.color_head.enabled = false;
@@ -228,7 +241,7 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    State state;
+    State state = with_look_controls_moved(State());
     c.edit(state);
     const auto film = make_film(state);
     const auto& base = *film->base();
