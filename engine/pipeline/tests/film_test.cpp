@@ -422,6 +422,25 @@ TEST(Film, DefaultStreamTransformsChangeNoBit) {
   EXPECT_EQ(std::memcmp(with_rows.data(), without_rows.data(), with_rows.size() * sizeof(float)), 0);
 }
 
+// The shipped effect (grain and the film print stage, at their defaults) on an HD frame: the print
+// passes at neutral controls are skipped, so once the grain bank is built a frame is one pass,
+// the grain laid with the film's softening from the source straight into the destination.
+TEST(Film, ShippedDefaultsRenderAFrameInOnePass) {
+  State state = include_nothing();
+  state.print.include = state.print.color_head.include = state.grain.include = true;
+  state.grain.enabled = true;
+  const auto source = make_texture(1920, 1080), destination = make_texture(1920, 1080);
+  const auto film = make_film(state);
+  film->set_source(source);
+  film->set_destination(destination);
+  film->process(true);  // builds the grain bank
+  DispatchRecorder recorder;
+  film->process(true);
+  ASSERT_EQ(recorder.names(), std::vector<std::string>{"kernel_film_grain_compose_softened"});
+  EXPECT_TRUE(recorder.dispatches().front().binds(0, source));
+  EXPECT_TRUE(recorder.dispatches().front().binds(1, destination));
+}
+
 // Emplace mode: the first stage reads the source, everything after it works on the destination,
 // and the pipeline makes no intermediate texture of its own.
 TEST(Film, RoutesTheFrameThroughTheDestinationInOrder) {
