@@ -12,8 +12,6 @@ size_t channel_extent(size_t size, float scale) {
   return std::isfinite(product) && product >= 1.0f ? static_cast<size_t>(std::floor(product)) : 1;
 }
 
-constexpr int all_channels = 0b1111;
-
 // The transform's arguments from index `first` on, the same for every split and merge: alpha,
 // beta, the switches, direction, type, then (with `mask`) the mask-present flag and the mask, and
 // last log1p(alpha). A channel the dispatch does not write (every channel, when that side is
@@ -40,14 +38,20 @@ void bind_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Tran
   encoder.set(log_alpha, first + (mask ? 7 : 5));
 }
 
-// Whether every channel of the set has a plane of that size: with no mask, the case of the
-// straight-line split and merge ("image_to_channels", "channels_to_image"), which the device
-// vectorises where it cannot vectorise the general ones.
-bool whole_at_size(const ChannelsHolder& channels, const MaskBinding& mask, size_t width, size_t height) {
-  if (mask.present) return false;
+// The channels of the set whose planes have that size.
+int channels_of_size(const ChannelsHolder& channels, size_t width, size_t height) {
+  int group = 0;
   for (int i = 0; i < static_cast<int>(channels.size()); ++i)
-    if (!channels.at(i) || channels.get_width(i) != width || channels.get_height(i) != height) return false;
-  return true;
+    if (channels.at(i) && channels.get_width(i) == width && channels.get_height(i) == height) group |= 1 << i;
+  return group;
+}
+
+// Binds the four planes from index `first` on; a channel outside `group` (which the dispatch
+// neither reads nor writes) is bound as the group's first plane.
+void bind_planes(CommandEncoder& encoder, int first, const ChannelsHolder& channels, int group) {
+  int any = 0;
+  while (any < 3 && !(group & (1 << any))) ++any;
+  for (int i = 0; i < 4; ++i) encoder.set(channels.at(group & (1 << i) ? i : any), first + i);
 }
 
 }  // namespace
@@ -150,32 +154,30 @@ void ChannelsInput::set_transform(const ChannelsDesc::Transform& transform) {
 ChannelsDesc::Transform ChannelsInput::get_transform() const { return transform_; }
 
 // One dispatch per plane size, writing every plane of that size: a split whose planes share the
-// source's size (the usual case) reads each source texel once.
+// source's size (the usual case) reads each source texel once. The planes of the source's size
+// take the straight-line "image_to_channels" unless there is a mask.
 void ChannelsInput::process() {
   if (!channels_) channels_ = ChannelsHolder::Make(get_command_queue(), ChannelsDesc{width_, height_, scale_});
   const auto& source = get_source();
-  if (source && whole_at_size(*channels_, mask_, width_, height_)) {
-    whole_->execute([&](CommandEncoder& encoder) {
-      encoder.set(source, 0);
-      for (int i = 0; i < 4; ++i) encoder.set(channels_->at(i), 1 + i);
-      bind_transform(encoder, 5, transform_, all_channels, transform_.input_enabled, nullptr);
-      return CommandEncoder::Size{width_, height_, 1};
-    });
-    return;
-  }
   int written = 0;
   for (int first = 0; first < static_cast<int>(channels_->size()); ++first) {
     if (!channels_->at(first) || (written & (1 << first))) continue;
     const size_t width = channels_->get_width(first), height = channels_->get_height(first);
-    int group = 0;
-    for (int i = first; i < static_cast<int>(channels_->size()); ++i)
-      if (channels_->at(i) && channels_->get_width(i) == width && channels_->get_height(i) == height)
-        group |= 1 << i;
+    const int group = channels_of_size(*channels_, width, height);
     written |= group;
+    if (!mask_.present && width == width_ && height == height_) {
+      whole_->execute([&](CommandEncoder& encoder) {
+        encoder.set(source, 0);
+        bind_planes(encoder, 1, *channels_, group);
+        encoder.set(group, 5);
+        bind_transform(encoder, 6, transform_, group, transform_.input_enabled, nullptr);
+        return CommandEncoder::Size{width, height, 1};
+      });
+      continue;
+    }
     execute([&](CommandEncoder& encoder) {
       encoder.set(source, 0);
-      // A plane the dispatch does not write is bound as the first one, which it also does not read.
-      for (int i = 0; i < 4; ++i) encoder.set(channels_->at(group & (1 << i) ? i : first), 1 + i);
+      bind_planes(encoder, 1, *channels_, group);
       encoder.set(static_cast<int>(width), 5);
       encoder.set(static_cast<int>(height), 6);
       encoder.set(group, 7);
@@ -208,39 +210,42 @@ void ChannelsOutput::set_channels(const std::shared_ptr<ChannelsHolder>& channel
 
 ChannelsDesc::Transform ChannelsOutput::get_transform() const { return transform_; }
 
+// The planes of the destination's size through the straight-line "channels_to_image" (unless
+// there is a mask), then the others, read bilinearly, through the general merge: one dispatch in
+// the usual case of planes all of one size.
 void ChannelsOutput::process() {
   if (!channels_) return;
   const auto& destination = get_destination();
   if (!destination) throw std::runtime_error("ChannelsOutput: no destination texture to merge the channels into");
   const CommandEncoder::Size grid{destination->get_width(), destination->get_height(), destination->get_depth()};
-  if (whole_at_size(*channels_, mask_, grid.width, grid.height)) {
+  int planes = 0;
+  for (int i = 0; i < static_cast<int>(channels_->size()); ++i)
+    if (channels_->at(i)) planes |= 1 << i;
+  const int whole = mask_.present ? 0 : channels_of_size(*channels_, grid.width, grid.height);
+  if (whole) {
     whole_->execute([&](CommandEncoder& encoder) {
       encoder.set(destination, 0);
-      for (int i = 0; i < 4; ++i) encoder.set(channels_->at(i), 1 + i);
-      bind_transform(encoder, 5, transform_, all_channels, transform_.output_enabled, nullptr);
+      bind_planes(encoder, 1, *channels_, whole);
+      encoder.set(whole, 5);
+      bind_transform(encoder, 6, transform_, whole, transform_.output_enabled, nullptr);
       return grid;
     });
-    return;
   }
-  int group = 0, first = -1;
+  const int rest = planes & ~whole;
+  if (rest == 0) return;
   math::int4 widths, heights;
-  for (int i = 0; i < static_cast<int>(channels_->size()); ++i) {
+  for (int i = 0; i < 4; ++i) {
     widths[i] = static_cast<int>(channels_->get_width(i));
     heights[i] = static_cast<int>(channels_->get_height(i));
-    if (!channels_->at(i)) continue;
-    group |= 1 << i;
-    if (first < 0) first = i;
   }
-  if (group == 0) return;
   execute([&](CommandEncoder& encoder) {
     encoder.set(destination, 0);
     encoder.set(destination, 1);
-    // A channel without a plane is bound as the first plane, which the dispatch does not read for it.
-    for (int i = 0; i < 4; ++i) encoder.set(channels_->at(group & (1 << i) ? i : first), 2 + i);
+    bind_planes(encoder, 2, *channels_, rest);
     encoder.set(widths, 6);
     encoder.set(heights, 7);
-    encoder.set(group, 8);
-    bind_transform(encoder, 9, transform_, group, transform_.output_enabled, &mask_);
+    encoder.set(rest, 8);
+    bind_transform(encoder, 9, transform_, rest, transform_.output_enabled, &mask_);
     return grid;
   });
 }

@@ -113,29 +113,34 @@ __kernel void one_channel_to_image(VLBR_TEXTURE destination, VLBR_TEXTURE_RO cur
              channel_transform4(texel, type, active, direction, alpha, beta, has_mask, m, log_alpha));
 }
 
-/* The split and the merge of the usual case, every plane of the texture's own size and no mask:
- * straight-line kernels, which the device vectorises, where the general ones above cannot be. */
+/* The split and the merge of the planes of the texture's own size when there is no mask (every
+ * plane, usually): straight-line kernels, which the device vectorises where it cannot vectorise
+ * the general ones above. The merge keeps the components it does not write. */
 __kernel void image_to_channels(VLBR_TEXTURE_RO source, __global float* red, __global float* green,
-                                __global float* blue, __global float* opacity, float4 alpha, float4 beta, uint4 active,
-                                int direction, int type, float4 log_alpha) {
+                                __global float* blue, __global float* opacity, int channels, float4 alpha, float4 beta,
+                                uint4 active, int direction, int type, float4 log_alpha) {
   const int4 p = vlbr_position(), s = vlbr_size(source);
   if (!vlbr_inside(s, p.x, p.y, p.z)) return;
   const float4 v = channel_transform4(vlbr_read(source, p.x, p.y, 0), type, active, direction, alpha, beta, false,
                                       (float4)(1.0f), log_alpha);
   const size_t i = (size_t)p.x + (size_t)s.x * (size_t)p.y;
-  red[i] = v.x;
-  green[i] = v.y;
-  blue[i] = v.z;
-  opacity[i] = v.w;
+  if (channels & 1) red[i] = v.x;
+  if (channels & 2) green[i] = v.y;
+  if (channels & 4) blue[i] = v.z;
+  if (channels & 8) opacity[i] = v.w;
 }
 
 __kernel void channels_to_image(VLBR_TEXTURE destination, __global const float* red, __global const float* green,
-                                __global const float* blue, __global const float* opacity, float4 alpha, float4 beta,
-                                uint4 active, int direction, int type, float4 log_alpha) {
+                                __global const float* blue, __global const float* opacity, int channels, float4 alpha,
+                                float4 beta, uint4 active, int direction, int type, float4 log_alpha) {
   const int4 p = vlbr_position(), d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  const size_t i = (size_t)p.x + (size_t)d.x * (size_t)p.y;
-  const float4 v = (float4)(red[i], green[i], blue[i], opacity[i]);
-  destination[vlbr_index(d, p.x, p.y, p.z)] =
-      channel_transform4(v, type, active, direction, alpha, beta, false, (float4)(1.0f), log_alpha);
+  const size_t i = (size_t)p.x + (size_t)d.x * (size_t)p.y, at = vlbr_index(d, p.x, p.y, p.z);
+  float4 v = (float4)(0.0f);
+  if (channels != 15) v = destination[at];
+  if (channels & 1) v.x = red[i];
+  if (channels & 2) v.y = green[i];
+  if (channels & 4) v.z = blue[i];
+  if (channels & 8) v.w = opacity[i];
+  destination[at] = channel_transform4(v, type, active, direction, alpha, beta, false, (float4)(1.0f), log_alpha);
 }

@@ -35,18 +35,20 @@ struct ScaleCase {
   std::array<std::pair<size_t, size_t>, 4> sizes;
   // The channels each split dispatch writes (bit i: channel i), in order: one per plane size.
   std::vector<int> splits;
+  // The channels of the frame's size, which the straight-line split and merge serve.
+  int whole;
 };
 
 TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
   const ScaleCase cases[] = {
-      {"full size", Scales{}, {{{1920, 1080}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}, {0b1111}},
+      {"full size", Scales{}, {{{1920, 1080}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}, {0b1111}, 0b1111},
       {"red at a quarter", Scales{{{0.25f, 0.25f}, {}, {}, {}}},
-       {{{480, 270}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}, {0b0001, 0b1110}},
+       {{{480, 270}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}, {0b0001, 0b1110}, 0b1110},
       {"green halved across", Scales{{{}, {0.5f, 1.0f}, {}, {}}},
-       {{{1920, 1080}, {960, 1080}, {1920, 1080}, {1920, 1080}}}, {0b1101, 0b0010}},
+       {{{1920, 1080}, {960, 1080}, {1920, 1080}, {1920, 1080}}}, {0b1101, 0b0010}, 0b1101},
       // A scale that rounds a channel to nothing still leaves it one texel, so the merge writes it.
       {"blue rounded to zero", Scales{{{}, {}, {0.0f, 0.0001f}, {}}},
-       {{{1920, 1080}, {1920, 1080}, {1, 1}, {1920, 1080}}}, {0b1011, 0b0100}},
+       {{{1920, 1080}, {1920, 1080}, {1, 1}, {1920, 1080}}}, {0b1011, 0b0100}, 0b1011},
   };
   const auto source = make_texture(1920, 1080);
   const auto destination = make_texture(1920, 1080);
@@ -63,12 +65,12 @@ TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
       EXPECT_EQ(channels->get_height(i), h) << i;
       EXPECT_EQ(channels->at(i)->get_length(), w * h * sizeof(float)) << i;
     }
-    const bool whole = c.splits == std::vector<int>{0b1111};
     ASSERT_EQ(recorder.dispatches().size(), c.splits.size());
     for (size_t k = 0; k < c.splits.size(); ++k) {
       const auto& d = recorder.dispatches()[k];
-      // Planes all of the frame's size take the straight-line split, the others the general one.
+      const bool whole = c.splits[k] == c.whole;
       EXPECT_EQ(d.function, whole ? "image_to_channels" : "image_to_one_channel");
+      EXPECT_EQ(d.value<int>(whole ? 5 : 7), c.splits[k]) << "the channels split " << k << " writes";
       for (int i = 0; i < 4; ++i) {
         if (!(c.splits[k] & (1 << i))) continue;
         const auto [w, h] = c.sizes[i];
@@ -77,25 +79,32 @@ TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
         if (whole) continue;
         EXPECT_EQ(d.value<int>(5), int(w));
         EXPECT_EQ(d.value<int>(6), int(h));
-        EXPECT_EQ(d.value<int>(7), c.splits[k]);
       }
     }
 
+    // The channels of the frame's size merge first, the reduced ones after, read bilinearly.
     recorder.clear();
     ChannelsOutput merge(queue(), destination, channels, identity_transform(), true, kernel_library());
     merge.process();
-    ASSERT_EQ(recorder.dispatches().size(), 1u) << "one merge writes every channel";
-    const auto& d = recorder.dispatches()[0];
-    EXPECT_EQ(d.function, whole ? "channels_to_image" : "one_channel_to_image");
-    EXPECT_EQ(d.grid, (CommandEncoder::Size{1920, 1080, 1}));
-    EXPECT_TRUE(d.binds(0, destination));
-    const int first_plane = whole ? 1 : 2;
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(d.binds(first_plane + i, channels->at(i))) << i;
-    if (whole) continue;
-    EXPECT_TRUE(d.binds(1, destination));
-    EXPECT_EQ(d.bytes(6), testing::bytes_of(math::int4{int(c.sizes[0].first), int(c.sizes[1].first),
-                                                        int(c.sizes[2].first), int(c.sizes[3].first)}));
-    EXPECT_EQ(d.value<int>(8), 0b1111);
+    const bool reduced = c.whole != 0b1111;
+    ASSERT_EQ(recorder.dispatches().size(), reduced ? 2u : 1u);
+    const auto& whole = recorder.dispatches()[0];
+    EXPECT_EQ(whole.function, "channels_to_image");
+    EXPECT_EQ(whole.grid, (CommandEncoder::Size{1920, 1080, 1}));
+    EXPECT_TRUE(whole.binds(0, destination));
+    EXPECT_EQ(whole.value<int>(5), c.whole);
+    for (int i = 0; i < 4; ++i)
+      if (c.whole & (1 << i)) EXPECT_TRUE(whole.binds(1 + i, channels->at(i))) << i;
+    if (!reduced) continue;
+    const auto& rest = recorder.dispatches()[1];
+    EXPECT_EQ(rest.function, "one_channel_to_image");
+    EXPECT_EQ(rest.grid, (CommandEncoder::Size{1920, 1080, 1}));
+    EXPECT_TRUE(rest.binds(0, destination) && rest.binds(1, destination));
+    EXPECT_EQ(rest.value<int>(8), 0b1111 & ~c.whole);
+    for (int i = 0; i < 4; ++i)
+      if (!(c.whole & (1 << i))) EXPECT_TRUE(rest.binds(2 + i, channels->at(i))) << i;
+    EXPECT_EQ(rest.bytes(6), testing::bytes_of(math::int4{int(c.sizes[0].first), int(c.sizes[1].first),
+                                                           int(c.sizes[2].first), int(c.sizes[3].first)}));
   }
 }
 
@@ -115,29 +124,30 @@ TEST(ChannelsHost, TransformArgumentsAndTheMaskStandIn) {
     const auto& d = recorder.dispatches()[0];
     EXPECT_EQ(d.function, "image_to_channels");
     EXPECT_TRUE(d.binds(0, source));
-    EXPECT_EQ(d.bytes(5), testing::bytes_of(t.alpha));
-    EXPECT_EQ(d.bytes(6), testing::bytes_of(t.beta));
-    EXPECT_EQ(d.bytes(7), testing::bytes_of(math::uint4{0u, 0u, 0u, 0u}))
+    EXPECT_EQ(d.bytes(6), testing::bytes_of(t.alpha));
+    EXPECT_EQ(d.bytes(7), testing::bytes_of(t.beta));
+    EXPECT_EQ(d.bytes(8), testing::bytes_of(math::uint4{0u, 0u, 0u, 0u}))
         << "input disabled binds 0 whatever `active` holds";
-    EXPECT_EQ(d.value<int>(8), 0);
-    EXPECT_EQ(d.bytes(10), testing::bytes_of(math::float4{std::log1p(12.75f), std::log1p(6.35f), std::log1p(4.0f),
+    EXPECT_EQ(d.value<int>(9), 0);
+    EXPECT_EQ(d.bytes(11), testing::bytes_of(math::float4{std::log1p(12.75f), std::log1p(6.35f), std::log1p(4.0f),
                                                           0.0f}))
         << "the curve's scales, log1p(alpha)";
   }
 
-  // With a mask the general split binds it and its flag; with no mask, the 1 x 1 texture of ones.
+  // A reduced plane takes the general split, which binds the mask flag and, with no mask, the
+  // 1 x 1 texture of ones.
   recorder.clear();
   ChannelsInput reduced(queue(), source, t, Scales{{{0.5f, 0.5f}, {}, {}, {}}}, true, kernel_library());
   reduced.process();
   ASSERT_EQ(recorder.dispatches().size(), 2u);
-  for (const auto& d : recorder.dispatches()) {
-    EXPECT_EQ(d.function, "image_to_one_channel");
-    EXPECT_EQ(d.value<uint8_t>(13), 0u);
-    const auto& mask = d.at(14).texture;
-    ASSERT_TRUE(mask);
-    EXPECT_EQ(mask->get_width(), 1u);
-    EXPECT_EQ(testing::read(mask), (std::vector<float>{1, 1, 1, 1}));
-  }
+  const auto& general = recorder.dispatches()[0];
+  EXPECT_EQ(general.function, "image_to_one_channel");
+  EXPECT_EQ(general.value<uint8_t>(13), 0u);
+  const auto& ones = general.at(14).texture;
+  ASSERT_TRUE(ones);
+  EXPECT_EQ(ones->get_width(), 1u);
+  EXPECT_EQ(testing::read(ones), (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(recorder.dispatches()[1].function, "image_to_channels");
 
   // The merge binds its switches when output is enabled, only for the channels it writes, and a
   // real mask as such (which takes the general merge even at full size).

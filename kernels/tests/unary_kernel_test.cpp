@@ -100,22 +100,23 @@ TEST(UnaryKernelHost, WideRadiiConvolveReducedChannels) {
   DispatchRecorder recorder;
   blur.process(source, destination);
   // One split per plane size (red with the unreduced alpha, then green, then blue), the two
-  // passes of each blurred channel, and one merge of all four.
+  // passes of each blurred channel, and the merges of the planes of the frame's size, then of the
+  // reduced ones.
   const std::vector<std::string> expected = {
-      "image_to_one_channel",       "image_to_one_channel",     "image_to_one_channel",
+      "image_to_channels",          "image_to_one_channel",     "image_to_one_channel",
       "kernel_convolve_horizontal", "kernel_convolve_vertical", "kernel_convolve_horizontal",
       "kernel_convolve_vertical",   "kernel_convolve_horizontal", "kernel_convolve_vertical",
-      "one_channel_to_image"};
+      "channels_to_image",          "one_channel_to_image"};
   ASSERT_EQ(recorder.names(), expected);
   const auto& d = recorder.dispatches();
   const CommandEncoder::Size channel_grids[3] = {{64, 32, 1}, {16, 8, 1}, {32, 16, 1}};
-  const int split_channels[3] = {0b1001, 0b0010, 0b0100};
+  EXPECT_EQ(d[0].value<int>(5), 0b1001) << "red and the unreduced alpha split together";
   for (int c = 0; c < 3; ++c) {
     const auto& h = d[3 + 2 * c];
     const auto& v = d[4 + 2 * c];
     EXPECT_EQ(d[c].grid, channel_grids[c]) << "split of channel " << c;
-    EXPECT_EQ(d[c].value<int>(7), split_channels[c]) << "channels the split of channel " << c << " writes";
     EXPECT_TRUE(d[c].binds(1 + c, blur.get_input()->get_channels()->at(c)));
+    if (c > 0) EXPECT_EQ(d[c].value<int>(7), 1 << c) << "channels the split of channel " << c << " writes";
     EXPECT_EQ(h.grid, channel_grids[c]);
     EXPECT_EQ(v.grid, channel_grids[c]);
     EXPECT_EQ(h.value<int>(5), 23) << "taps of channel " << c;
@@ -126,10 +127,10 @@ TEST(UnaryKernelHost, WideRadiiConvolveReducedChannels) {
     EXPECT_TRUE(v.binds(1, blur.get_input()->get_channels()->at(c)));
     EXPECT_EQ(h.at(1).memory, v.at(0).memory);
   }
-  const auto& merge = d[9];
-  EXPECT_EQ(merge.grid, (CommandEncoder::Size{64, 32, 1})) << "merge covers the destination";
-  EXPECT_EQ(merge.value<int>(8), 0b1111);
-  EXPECT_EQ(d[0].value<int>(5), 64) << "alpha is not reduced";
+  for (const auto* merge : {&d[9], &d[10]})
+    EXPECT_EQ(merge->grid, (CommandEncoder::Size{64, 32, 1})) << "merge covers the destination";
+  EXPECT_EQ(d[9].value<int>(5), 0b1001);
+  EXPECT_EQ(d[10].value<int>(8), 0b0110);
   EXPECT_EQ(blur.get_scales()[1], (ChannelsDesc::Scale{0.25f, 0.25f}));
   EXPECT_EQ(blur.get_scales()[3], (ChannelsDesc::Scale{1.0f, 1.0f}));
   EXPECT_EQ(blur.get_output()->get_transform().direction, VLBR_ChannelNone);

@@ -42,7 +42,7 @@ TEST(HalationHost, DefaultsGiveTheWorkedRadiiTransformsAndArguments) {
   Recorded run(halation_state(), 2, 1080);
   const auto splits = named(run.recorder, "image_to_channels");
   ASSERT_GE(splits.size(), 2u);  // the mask blur, then the first contrast blur
-  const auto alpha = splits[0]->value<std::array<float, 4>>(5);
+  const auto alpha = splits[0]->value<std::array<float, 4>>(6);
   EXPECT_FLOAT_EQ(alpha[0], 9.525f) << "red alpha x (1 + power)";
   EXPECT_FLOAT_EQ(alpha[1], 6.525f) << "green alpha x (1 + power)";
   EXPECT_FLOAT_EQ(alpha[2], 4.0f);
