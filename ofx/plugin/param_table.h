@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -33,17 +34,33 @@ struct Choice {
 };
 // A push button: it folds into nothing; the effect instance answers its presses by name.
 struct Button {};
+// A choice of a list the context builds when it describes (TableContext::listed_options): a
+// string choice keeping the option's id where the host has string choices, else a plain one.
+// The context reads it (listed_id) and folds it itself.
+struct Listed {};
+// One option of a listed choice: the id kept with the project and the text shown.
+struct ListedOption {
+  std::string id;
+  std::string label;
+};
+// A choice whose options the context fills at run time from a catalogue. Not kept with a project:
+// the context keeps the ids the list is rebuilt from in Text rows.
+struct Selector {};
+// A text kept with the project that the context reads itself (the ids of its run-time lists).
+struct Text {};
 using Binding = std::variant<Field<State::Segment>, Field<State::Cut>, Field<State::Limits>, Field<State::Threshold>,
                              Field<float>, Field<bool>, Field<int32_t>, Field<State::Position::Coord>,
-                             Choice<VLBR_BlendingMode>, Choice<CLutCubeOutput::Options::Resolution>, Button>;
+                             Choice<VLBR_BlendingMode>, Choice<CLutCubeOutput::Options::Resolution>, Button, Listed,
+                             Selector, Text>;
 
 // The field at a member path from the State: field<&State::grain, &State::Grain::amount>.
 template <auto... path>
 inline constexpr auto field = +[](State& state) -> auto& { return (state .* ... .* path); };
 
 // What the host is given: a slider for a number field, an integer slider for an integer field, a
-// checkbox for a bool field, a 2D position for a point, a choice for a fixed list, a push button.
-enum class Kind { slider, int_slider, checkbox, point, choice, button };
+// checkbox for a bool field, a 2D position for a point, a choice for a fixed list, a push button,
+// and the three kinds the context reads itself: a listed choice, a run-time selector, a text.
+enum class Kind { slider, int_slider, checkbox, point, choice, button, listed, selector, text };
 
 enum Flag : uint32_t {
   secret = 1u << 0,        // declared hidden: its value still travels with the instance
@@ -79,6 +96,7 @@ struct Param {
   plugin::Group on_by = 0;     // a checkbox switched on by default when the second mask has these bits
   size_t group = 0;            // its group: an index into the table's groups
   plugin::Group shown_by = 0;  // first-mask bits any of which show it; without them it is hidden and never read
+  plugin::Group declared_by = 0;  // first-mask bits any of which declare it; 0: always (with its group)
 };
 
 struct ParamGroup {
@@ -106,6 +124,9 @@ inline Kind kind_of(const Param& param) {
   if (std::holds_alternative<Field<int32_t>>(param.field)) return Kind::int_slider;
   if (std::holds_alternative<Field<State::Position::Coord>>(param.field)) return Kind::point;
   if (std::holds_alternative<Button>(param.field)) return Kind::button;
+  if (std::holds_alternative<Listed>(param.field)) return Kind::listed;
+  if (std::holds_alternative<Selector>(param.field)) return Kind::selector;
+  if (std::holds_alternative<Text>(param.field)) return Kind::text;
   if (std::visit([](auto binding) { return is_choice<decltype(binding)>; }, param.field)) return Kind::choice;
   return Kind::slider;
 }
@@ -120,6 +141,11 @@ inline bool starts_on(const Param& param, bool field_default, plugin::Group seco
 
 inline bool is_declared(const ParamGroup& group, plugin::Group first) {
   return group.declared_by == 0 || plugin::group::has(first, group.declared_by);
+}
+
+// Whether a row of a declared group is declared under this first mask.
+inline bool is_declared(const Param& param, plugin::Group first) {
+  return param.declared_by == 0 || plugin::group::has(first, param.declared_by);
 }
 
 // Whether a row is shown (and read) under this first mask.

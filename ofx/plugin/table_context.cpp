@@ -86,7 +86,10 @@ void fold(const table::Choice<Value>& choice, const table::Param&, OFX::Param* h
   }
 }
 
-void fold(table::Button, const table::Param&, OFX::Param*, double, State&) {}
+// Buttons, and the rows their context reads itself, fold into nothing here.
+template <typename Tag>
+  requires std::is_empty_v<Tag>
+void fold(Tag, const table::Param&, OFX::Param*, double, State&) {}
 
 // The option names of a choice row.
 const std::vector<std::string>& option_names(const table::Binding& binding) {
@@ -129,12 +132,26 @@ TableContext::TableContext(table::Table table, plugin::Group first, plugin::Grou
       case Kind::button:
         handles_.push_back(fetch<OFX::PushButtonParam, &OFX::ParamSet::fetchPushButtonParam>(name));
         break;
+      case Kind::listed: handles_.push_back(fetch_listed(name)); break;
+      case Kind::selector:
+        handles_.push_back(fetch<OFX::ChoiceParam, &OFX::ParamSet::fetchChoiceParam>(name));
+        break;
+      case Kind::text: handles_.push_back(fetch<OFX::StringParam, &OFX::ParamSet::fetchStringParam>(name)); break;
     }
   }
 }
 
+// A listed row is a string choice where the host had string choices when it described, else a
+// plain one.
+OFX::Param* TableContext::fetch_listed(const std::string& name) const {
+  if (!effect() || !effect()->paramExists(name)) return nullptr;
+  if (effect()->getParamType(name) == OFX::eStrChoiceParam) return effect()->fetchStrChoiceParam(name);
+  return effect()->fetchChoiceParam(name);
+}
+
 void TableContext::describe_row(const table::Param& row, State& defaults, OFX::PageParamDescriptor& page,
                                 OFX::ImageEffectDescriptor& descriptor, OFX::GroupParamDescriptor& group) const {
+  if (!table::is_declared(row, first_mask())) return;
   const std::string name = text(row.name);
   OFX::ValueParamDescriptor* param = nullptr;
   if (table::kind_of(row) == Kind::button) {
@@ -187,6 +204,37 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
       // A fixed list: an index saved with a project names the same option when it is reopened.
       list->setIsPersistent(true);
       param = list;
+      break;
+    }
+    case Kind::listed: {
+      // Kept with the project: a string choice keeps the option's id, which names the same
+      // entry however the list is ordered; a plain choice keeps the position in the list.
+      const std::vector<table::ListedOption> options = listed_options(row.name);
+      const std::string label = text(row.labels.label), hint = text(row.hint);
+      if (OFX::getImageEffectHostDescription()->supportsStrChoice) {
+        OFX::StrChoiceParamDescriptor* list = define_string_selector(descriptor, name, label, hint, page, group);
+        for (const table::ListedOption& option : options) list->appendOption(option.id, option.label);
+        if (!options.empty()) list->setDefault(options.front().id);
+        param = list;
+      } else {
+        OFX::ChoiceParamDescriptor* list = define_selector(descriptor, name, label, hint, page, group);
+        for (const table::ListedOption& option : options) list->appendOption(option.label);
+        param = list;
+      }
+      param->setIsPersistent(true);
+      break;
+    }
+    case Kind::selector:
+      param = define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
+      break;
+    case Kind::text: {
+      OFX::StringParamDescriptor* string = descriptor.defineStringParam(name);
+      string->setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
+                        or_label(row.labels.long_label, row.labels));
+      string->setHint(text(row.hint));
+      string->setParent(group);
+      page.addChild(*string);
+      param = string;
       break;
     }
     case Kind::button: break;  // declared above
@@ -254,6 +302,30 @@ OFX::BooleanParam* TableContext::checkbox(std::string_view name) const {
 
 OFX::ChoiceParam* TableContext::choice(std::string_view name) const {
   return static_cast<OFX::ChoiceParam*>(handle(name, Kind::choice));
+}
+
+OFX::PushButtonParam* TableContext::button(std::string_view name) const {
+  return static_cast<OFX::PushButtonParam*>(handle(name, Kind::button));
+}
+
+OFX::ChoiceParam* TableContext::selector(std::string_view name) const {
+  return static_cast<OFX::ChoiceParam*>(handle(name, Kind::selector));
+}
+
+OFX::StringParam* TableContext::text_param(std::string_view name) const {
+  return static_cast<OFX::StringParam*>(handle(name, Kind::text));
+}
+
+std::vector<table::ListedOption> TableContext::listed_options(std::string_view) const { return {}; }
+
+std::string TableContext::listed_id(std::string_view name, double time) const {
+  OFX::Param* param = handle(name, Kind::listed);
+  if (!param) return {};
+  if (param->getType() == OFX::eStrChoiceParam) return static_cast<OFX::StrChoiceParam*>(param)->getValueAtTime(time);
+  const int index = static_cast<OFX::ChoiceParam*>(param)->getValueAtTime(time);
+  const std::vector<table::ListedOption> options = listed_options(name);
+  if (index < 0 || static_cast<size_t>(index) >= options.size()) return {};
+  return options[static_cast<size_t>(index)].id;
 }
 
 }  // namespace velumbra::ofx
