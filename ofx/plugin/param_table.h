@@ -34,24 +34,26 @@ struct Choice {
 };
 // A push button: it folds into nothing; the effect instance answers its presses by name.
 struct Button {};
-// A choice of a list the context builds when it describes (TableContext::listed_options): a
-// string choice keeping the option's id where the host has string choices, else a plain one.
-// The context reads it (listed_id) and folds it itself.
+// A choice whose options the context fills at run time from a catalogue. Its index names another
+// option once the catalogue changes, so the host does not keep it with a project: the context
+// keeps what it needs to choose again beside it.
 struct Listed {};
-// One option of a listed choice: the id kept with the project and the text shown.
-struct ListedOption {
+// A choice of a list the context builds when it describes (TableContext::id_options), kept with a
+// project by the option's id: a string choice where the host has string choices, else a plain one
+// kept by position. The context reads it (chosen_option_id) and folds it itself.
+struct IdChoice {};
+// One option of an id choice: the id kept with the project and the text shown.
+struct IdOption {
   std::string id;
   std::string label;
 };
-// A choice whose options the context fills at run time from a catalogue. Not kept with a project:
-// the context keeps the ids the list is rebuilt from in Text rows.
-struct Selector {};
-// A text kept with the project that the context reads itself (the ids of its run-time lists).
+// A text kept with the project that the context reads itself (the ids its catalogue lists are
+// chosen again from).
 struct Text {};
 using Binding = std::variant<Field<State::Segment>, Field<State::Cut>, Field<State::Limits>, Field<State::Threshold>,
                              Field<float>, Field<bool>, Field<int32_t>, Field<State::Position::Coord>,
                              Choice<VLBR_BlendingMode>, Choice<CLutCubeOutput::Options::Resolution>, Button, Listed,
-                             Selector, Text>;
+                             IdChoice, Text>;
 
 // The field at a member path from the State: field<&State::grain, &State::Grain::amount>.
 template <auto... path>
@@ -59,8 +61,8 @@ inline constexpr auto field = +[](State& state) -> auto& { return (state .* ... 
 
 // What the host is given: a slider for a number field, an integer slider for an integer field, a
 // checkbox for a bool field, a 2D position for a point, a choice for a fixed list, a push button,
-// and the three kinds the context reads itself: a listed choice, a run-time selector, a text.
-enum class Kind { slider, int_slider, checkbox, point, choice, button, listed, selector, text };
+// a choice kept by id, a text.
+enum class Kind { slider, int_slider, checkbox, point, choice, button, id_choice, text };
 
 enum Flag : uint32_t {
   secret = 1u << 0,        // declared hidden: its value still travels with the instance
@@ -124,8 +126,8 @@ inline Kind kind_of(const Param& param) {
   if (std::holds_alternative<Field<int32_t>>(param.field)) return Kind::int_slider;
   if (std::holds_alternative<Field<State::Position::Coord>>(param.field)) return Kind::point;
   if (std::holds_alternative<Button>(param.field)) return Kind::button;
-  if (std::holds_alternative<Listed>(param.field)) return Kind::listed;
-  if (std::holds_alternative<Selector>(param.field)) return Kind::selector;
+  if (std::holds_alternative<Listed>(param.field)) return Kind::choice;
+  if (std::holds_alternative<IdChoice>(param.field)) return Kind::id_choice;
   if (std::holds_alternative<Text>(param.field)) return Kind::text;
   if (std::visit([](auto binding) { return is_choice<decltype(binding)>; }, param.field)) return Kind::choice;
   return Kind::slider;

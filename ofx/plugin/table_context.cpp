@@ -86,10 +86,11 @@ void fold(const table::Choice<Value>& choice, const table::Param&, OFX::Param* h
   }
 }
 
-// Buttons, and the rows their context reads itself, fold into nothing here.
-template <typename Tag>
-  requires std::is_empty_v<Tag>
-void fold(Tag, const table::Param&, OFX::Param*, double, State&) {}
+void fold(table::Button, const table::Param&, OFX::Param*, double, State&) {}
+void fold(table::Listed, const table::Param&, OFX::Param*, double, State&) {}
+// Read by their context itself.
+void fold(table::IdChoice, const table::Param&, OFX::Param*, double, State&) {}
+void fold(table::Text, const table::Param&, OFX::Param*, double, State&) {}
 
 // The option names of a choice row.
 const std::vector<std::string>& option_names(const table::Binding& binding) {
@@ -132,18 +133,15 @@ TableContext::TableContext(table::Table table, plugin::Group first, plugin::Grou
       case Kind::button:
         handles_.push_back(fetch<OFX::PushButtonParam, &OFX::ParamSet::fetchPushButtonParam>(name));
         break;
-      case Kind::listed: handles_.push_back(fetch_listed(name)); break;
-      case Kind::selector:
-        handles_.push_back(fetch<OFX::ChoiceParam, &OFX::ParamSet::fetchChoiceParam>(name));
-        break;
+      case Kind::id_choice: handles_.push_back(fetch_id_choice(name)); break;
       case Kind::text: handles_.push_back(fetch<OFX::StringParam, &OFX::ParamSet::fetchStringParam>(name)); break;
     }
   }
 }
 
-// A listed row is a string choice where the host had string choices when it described, else a
+// An id choice is a string choice where the host had string choices when it described, else a
 // plain one.
-OFX::Param* TableContext::fetch_listed(const std::string& name) const {
+OFX::Param* TableContext::fetch_id_choice(const std::string& name) const {
   if (!effect() || !effect()->paramExists(name)) return nullptr;
   if (effect()->getParamType(name) == OFX::eStrChoiceParam) return effect()->fetchStrChoiceParam(name);
   return effect()->fetchChoiceParam(name);
@@ -202,31 +200,28 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
           define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
       for (const std::string& option : option_names(row.field)) list->appendOption(option, option);
       // A fixed list: an index saved with a project names the same option when it is reopened.
-      list->setIsPersistent(true);
+      if (!std::holds_alternative<table::Listed>(row.field)) list->setIsPersistent(true);
       param = list;
       break;
     }
-    case Kind::listed: {
+    case Kind::id_choice: {
       // Kept with the project: a string choice keeps the option's id, which names the same
       // entry however the list is ordered; a plain choice keeps the position in the list.
-      const std::vector<table::ListedOption> options = listed_options(row.name);
+      const std::vector<table::IdOption> options = id_options(row.name);
       const std::string label = text(row.labels.label), hint = text(row.hint);
       if (OFX::getImageEffectHostDescription()->supportsStrChoice) {
         OFX::StrChoiceParamDescriptor* list = define_string_selector(descriptor, name, label, hint, page, group);
-        for (const table::ListedOption& option : options) list->appendOption(option.id, option.label);
+        for (const table::IdOption& option : options) list->appendOption(option.id, option.label);
         if (!options.empty()) list->setDefault(options.front().id);
         param = list;
       } else {
         OFX::ChoiceParamDescriptor* list = define_selector(descriptor, name, label, hint, page, group);
-        for (const table::ListedOption& option : options) list->appendOption(option.label);
+        for (const table::IdOption& option : options) list->appendOption(option.label);
         param = list;
       }
       param->setIsPersistent(true);
       break;
     }
-    case Kind::selector:
-      param = define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
-      break;
     case Kind::text: {
       OFX::StringParamDescriptor* string = descriptor.defineStringParam(name);
       string->setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
@@ -308,22 +303,18 @@ OFX::PushButtonParam* TableContext::button(std::string_view name) const {
   return static_cast<OFX::PushButtonParam*>(handle(name, Kind::button));
 }
 
-OFX::ChoiceParam* TableContext::selector(std::string_view name) const {
-  return static_cast<OFX::ChoiceParam*>(handle(name, Kind::selector));
-}
-
 OFX::StringParam* TableContext::text_param(std::string_view name) const {
   return static_cast<OFX::StringParam*>(handle(name, Kind::text));
 }
 
-std::vector<table::ListedOption> TableContext::listed_options(std::string_view) const { return {}; }
+std::vector<table::IdOption> TableContext::id_options(std::string_view) const { return {}; }
 
-std::string TableContext::listed_id(std::string_view name, double time) const {
-  OFX::Param* param = handle(name, Kind::listed);
+std::string TableContext::chosen_option_id(std::string_view name, double time) const {
+  OFX::Param* param = handle(name, Kind::id_choice);
   if (!param) return {};
   if (param->getType() == OFX::eStrChoiceParam) return static_cast<OFX::StrChoiceParam*>(param)->getValueAtTime(time);
   const int index = static_cast<OFX::ChoiceParam*>(param)->getValueAtTime(time);
-  const std::vector<table::ListedOption> options = listed_options(name);
+  const std::vector<table::IdOption> options = id_options(name);
   if (index < 0 || static_cast<size_t>(index) >= options.size()) return {};
   return options[static_cast<size_t>(index)].id;
 }

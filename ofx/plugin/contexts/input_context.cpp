@@ -38,14 +38,14 @@ constexpr table::Flags selector_flags = table::not_animated;
 // The ids the camera lists are rebuilt from: kept with the project, never shown.
 constexpr table::Flags id_flags = table::secret | table::not_animated;
 constexpr std::array params{
-    table::Param{.name = source_name, .labels = {"Source"}, .hint = "Choose Source Stream", .field = table::Listed{},
+    table::Param{.name = source_name, .labels = {"Source"}, .hint = "Choose Source Stream", .field = table::IdChoice{},
                  .flags = table::not_animated, .declared_by = input_camera},
     table::Param{.name = vendor_name, .labels = {"Vendor"}, .hint = "Choose Camera Vendor",
-                 .field = table::Selector{}, .flags = selector_flags, .declared_by = input_camera},
-    table::Param{.name = model_name, .labels = {"Camera"}, .hint = "Choose Camera Model", .field = table::Selector{},
+                 .field = table::Listed{}, .flags = selector_flags, .declared_by = input_camera},
+    table::Param{.name = model_name, .labels = {"Camera"}, .hint = "Choose Camera Model", .field = table::Listed{},
                  .flags = selector_flags, .declared_by = input_camera},
     table::Param{.name = format_name, .labels = {"Format"}, .hint = "Choose Model Stream Format",
-                 .field = table::Selector{}, .flags = selector_flags, .declared_by = input_camera},
+                 .field = table::Listed{}, .flags = selector_flags, .declared_by = input_camera},
     // Shown while the catalogue has no camera.
     table::Param{.name = download_name, .labels = {"Download Profiles"}, .field = table::Button{},
                  .flags = table::secret, .declared_by = input_camera},
@@ -98,9 +98,9 @@ void InputContext::describe(OFX::PageParamDescriptor& page, OFX::ImageEffectDesc
   if (OFX::ParamDescriptor* vendor = descriptor.getParamDescriptor(vendor_name)) vendor->setHint(unsupported_vendor_hint);
 }
 
-std::vector<table::ListedOption> InputContext::listed_options(std::string_view name) const {
+std::vector<table::IdOption> InputContext::id_options(std::string_view name) const {
   if (name != source_name) return {};
-  std::vector<table::ListedOption> options;
+  std::vector<table::IdOption> options;
   for (size_t i = 0; i < sources_.sources_size(); ++i) {
     const _VLBR_StreamSpace_& space = sources_.get_source_by_index(i);
     options.push_back({space.id, space.name});
@@ -109,7 +109,7 @@ std::vector<table::ListedOption> InputContext::listed_options(std::string_view n
 }
 
 const _VLBR_StreamSpace_& InputContext::get_space(double time) const {
-  return sources_.get_source_by_index(sources_.get_source_index_by_id(listed_id(source_name, time)));
+  return sources_.get_source_by_index(sources_.get_source_index_by_id(chosen_option_id(source_name, time)));
 }
 
 std::string InputContext::saved_id(std::string_view name) const {
@@ -122,10 +122,10 @@ void InputContext::store_id(std::string_view name, const std::string& id) const 
 }
 
 void InputContext::update_profile_selector(double time) {
-  OFX::ChoiceParam* vendor = selector(vendor_name);
-  OFX::ChoiceParam* model = selector(model_name);
-  OFX::ChoiceParam* format = selector(format_name);
-  if (!vendor || !model || !format || !listed(source_name)) return;
+  OFX::ChoiceParam* vendor = choice(vendor_name);
+  OFX::ChoiceParam* model = choice(model_name);
+  OFX::ChoiceParam* format = choice(format_name);
+  if (!vendor || !model || !format || !id_choice(source_name)) return;
   OFX::PushButtonParam* download = button(download_name);
   OFX::DoubleParam* exposure = slider(exposure_name);
   const platform::camera::ProfileStorage* storage = get_user() ? get_user()->get_camera_profile_storage() : nullptr;
@@ -169,24 +169,24 @@ State InputContext::changed_param(State state, const OFX::InstanceChangedArgs& a
   using camera_selector::entries_of;
   if (name == source_name) {
     update_profile_selector(args.time);
-  } else if (name == vendor_name && selector(vendor_name)) {
+  } else if (name == vendor_name && choice(vendor_name)) {
     // A new vendor clears the levels below it.
-    if (auto id = chosen_id(selector(vendor_name), args.time, entries_of(storage->get_vendors()))) {
+    if (auto id = chosen_id(choice(vendor_name), args.time, entries_of(storage->get_vendors()))) {
       store_id(vendor_id_name, *id);
       store_id(model_id_name, {});
       store_id(format_id_name, {});
     }
     update_profile_selector(args.time);
-  } else if (name == model_name && selector(model_name)) {
+  } else if (name == model_name && choice(model_name)) {
     const auto models = storage->get_models(saved_id(vendor_id_name));
-    if (auto id = chosen_id(selector(model_name), args.time, entries_of(models))) {
+    if (auto id = chosen_id(choice(model_name), args.time, entries_of(models))) {
       store_id(model_id_name, *id);
       store_id(format_id_name, {});
     }
     update_profile_selector(args.time);
-  } else if (name == format_name && selector(format_name)) {
+  } else if (name == format_name && choice(format_name)) {
     const auto profiles = storage->get_list(saved_id(vendor_id_name), saved_id(model_id_name), any_version);
-    if (auto id = chosen_id(selector(format_name), args.time, entries_of(profiles))) store_id(format_id_name, *id);
+    if (auto id = chosen_id(choice(format_name), args.time, entries_of(profiles))) store_id(format_id_name, *id);
     update_profile_selector(args.time);
   }
   return state;

@@ -36,7 +36,7 @@ class InputContext : public TableContext {
   const _VLBR_StreamSpace_& get_space(double time) const;
 
  protected:
-  std::vector<table::ListedOption> listed_options(std::string_view name) const override;
+  std::vector<table::IdOption> id_options(std::string_view name) const override;
 
  private:
   // Shows the camera lists for the saved ids while the source is the camera entry, else empties

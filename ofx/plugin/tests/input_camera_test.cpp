@@ -71,7 +71,7 @@ class InputCameraTest : public PluginHostTest {
  protected:
   static void SetUpTestSuite() {
     fixtures::install_test_keys();
-    catalogue_ = std::make_unique<fixtures::CatalogueFixture>((data_home() / effect_id).string());
+    catalogue_ = std::make_unique<fixtures::CatalogueFixture>((storage_root() / effect_id).string());
     const LutKeys& keys = fixtures::test_keys();
     const std::string keys_path = catalogue_->dir() + "/keys.json";
     std::ofstream(keys_path) << R"({"key": ")" << hex(keys.key) << R"(", "iv": ")" << hex(keys.iv)

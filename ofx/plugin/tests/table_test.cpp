@@ -44,9 +44,8 @@ const char* host_type(table::Kind kind) {
     case table::Kind::choice: return kOfxParamTypeChoice;
     case table::Kind::button: return kOfxParamTypePushButton;
     // A host without string choices is given a plain one.
-    case table::Kind::listed:
+    case table::Kind::id_choice:
       return host_standard == host::Standard::plain_1_4 ? kOfxParamTypeChoice : kOfxParamTypeStrChoice;
-    case table::Kind::selector: return kOfxParamTypeChoice;
     case table::Kind::text: return kOfxParamTypeString;
   }
   return "";
@@ -124,9 +123,9 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
         if (table::kind_of(row) == table::Kind::button) continue;  // no value to animate or keep
         EXPECT_EQ(props.get_int(kOfxParamPropAnimates), (row.flags & table::not_animated) ? 0 : 1);
         EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), (row.flags & table::no_render) ? 0 : 1);
-        // Every value the host keeps with a project, choices included: their lists are fixed. A
-        // run-time list is rebuilt from the ids the project keeps.
-        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), table::kind_of(row) == table::Kind::selector ? 0 : 1);
+        // Every value the host keeps with a project, fixed choices included; a catalogue list is
+        // rebuilt from what is kept beside it.
+        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), std::holds_alternative<table::Listed>(row.field) ? 0 : 1);
         if (table::kind_of(row) == table::Kind::slider)
           EXPECT_EQ(props.get_double(kOfxParamPropIncrement), row.increment);
       }
