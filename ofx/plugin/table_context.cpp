@@ -110,6 +110,16 @@ std::string or_label(std::string_view label, const table::Labels& labels) {
   return text(label.empty() ? labels.label : label);
 }
 
+// The labels and hint of a row declared without a helper, under its group and on the page.
+void place(OFX::ParamDescriptor& param, const table::Param& row, OFX::PageParamDescriptor& page,
+           const OFX::GroupParamDescriptor& group) {
+  param.setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
+                  or_label(row.labels.long_label, row.labels));
+  param.setHint(text(row.hint));
+  param.setParent(group);
+  page.addChild(param);
+}
+
 }  // namespace
 
 TableContext::TableContext(table::Table table, plugin::Group first, plugin::Group second,
@@ -154,11 +164,7 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
   OFX::ValueParamDescriptor* param = nullptr;
   if (table::kind_of(row) == Kind::button) {
     OFX::PushButtonParamDescriptor* button = descriptor.definePushButtonParam(name);
-    button->setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
-                      or_label(row.labels.long_label, row.labels));
-    button->setHint(text(row.hint));
-    button->setParent(group);
-    page.addChild(*button);
+    place(*button, row, page, group);
     if ((row.flags & table::secret) || !table::is_shown(row, first_mask())) button->setIsSecret(true);
     return;
   }
@@ -224,11 +230,7 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
     }
     case Kind::text: {
       OFX::StringParamDescriptor* string = descriptor.defineStringParam(name);
-      string->setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
-                        or_label(row.labels.long_label, row.labels));
-      string->setHint(text(row.hint));
-      string->setParent(group);
-      page.addChild(*string);
+      place(*string, row, page, group);
       param = string;
       break;
     }
