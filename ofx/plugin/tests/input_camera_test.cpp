@@ -181,6 +181,12 @@ TEST_F(InputCameraTest, SelectorsFollowEachEdit) {
       {"inputModel", "1",
        {{vendors_chosen, 1, true}, {{"Deselect", "One"}, 1, true}, {{"Select...", "acme-log-v1 caption"}, 0, true},
         {"acme", "acme-one", ""}, false, true, false}},
+      // Another source empties and disables the lists; the ids stay for a later switch back.
+      {"inputSource", "Rec.2020",
+       {{none, 0, false}, {none, 0, false}, {none, 0, false}, {"acme", "acme-one", ""}, false, false, false}},
+      {"inputSource", "Choose Camera",
+       {{vendors_chosen, 1, true}, {{"Deselect", "One"}, 1, true}, {{"Select...", "acme-log-v1 caption"}, 0, true},
+        {"acme", "acme-one", ""}, false, true, false}},
       // Option 0 clears its level and every level below.
       {"inputVendor", "0",
        {{vendors, 0, true}, {none, 0, false}, {none, 0, false}, {"", "", ""}, false, true, false}},
@@ -338,6 +344,10 @@ TEST_F(InputCameraTest, ExposureCompPushesAndPullsOnlyCameraFootage) {
     // Not camera footage: no trim.
     set(*instance, {{"inputSource", "Rec.709"}});
     EXPECT_EQ(render(*instance, source, mode).pixels, source.pixels);
+    // Without a profile the trim starts again from 0.
+    set(*instance, {{"inputSource", "Choose Camera"}, {"inputFormat", "0"}});
+    EXPECT_EQ(value_of(*instance, "cameraExposureComp"), 0);
+    EXPECT_EQ(props(*instance, "cameraExposureComp").get_int(kOfxParamPropEnabled), 0);
   }
 }
 
