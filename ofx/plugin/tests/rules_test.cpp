@@ -143,6 +143,9 @@ TEST(IncludeMarks, FollowTheCreatedContexts) {
       {0x3,                 {true,  true,  false, false, false, true, true,  false, false, false, false, false, false, false, false, false, true}},
       {0x5,                 {true,  false, true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, true}},
       {0x7,                 {true,  true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, true}},
+      {0x2,                 {false, true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, false}},
+      {0x4,                 {false, true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, false}},
+      {17,                  {true,  false, false, false, true,  true, true,  false, false, false, false, false, false, false, false, false, true}},
   };
   for (const Case& c : cases) {
     State state;
