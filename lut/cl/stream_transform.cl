@@ -71,7 +71,7 @@ __attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_stream_tra
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   size_t at = vlbr_index(d, p.x, p.y, p.z);
-  float4 s = vlbr_read_clamped(source, p.x, p.y, p.z);
+  float4 s = vlbr_read_clamped(source, d, p, at);
   bool apply_lut = lut_enabled && !space.lut_is_identity;
   if (!apply_lut && !apply_function) {
     destination[at] = s;
