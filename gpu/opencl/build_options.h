@@ -4,10 +4,10 @@
 // Function::get_arg_list.
 //
 // No option makes the per-texel kernels vectorise on PoCL's CPU device (gpu/opencl/compute_size.h
-// says why): with -cl-mad-enable the copy kernels' remarks stay as they were, and -cl-fast-relaxed-math only lets the
-// reductions of inner loops (blur taps) be reordered, which changes their sums, while its
-// finite-math part would break the NaN handling of the LUT lookups. The driver refuses options it
-// does not know (-fno-slp-vectorize, -mllvm ...), so the build stays at these.
+// says why): with -cl-mad-enable the copy kernels' remarks stay as they were, and
+// -cl-fast-relaxed-math only lets the reductions of inner loops (blur taps) be reordered, which
+// changes their sums, while its finite-math part would break the NaN handling of the LUT lookups.
+// The driver refuses options it does not know (-fno-slp-vectorize, -mllvm ...).
 
 namespace velumbra::opencl {
 
