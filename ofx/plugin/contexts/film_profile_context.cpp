@@ -49,7 +49,7 @@ constexpr std::array params{
     table::Param{.name = "profileList",
                  .labels = {"Profile"},
                  .hint = profile_hint,
-                 .field = table::Selector{},
+                 .field = table::Listed{},
                  .flags = table::not_animated},
     // Shown only while the catalogue is empty (update_profile_selector).
     table::Param{.name = "filmDownloadButton",
@@ -96,7 +96,7 @@ const table::Table& FilmProfileContext::table() {
 FilmProfileContext::FilmProfileContext(plugin::Group first, plugin::Group second,
                                        const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect)
     : TableContext(table(), first, second, user, effect),
-      list_(selector("profileList")),
+      list_(choice("profileList")),
       hash_(integer("profileHash")),
       download_(button("filmDownloadButton")) {
   if (effect) update_profile_selector();

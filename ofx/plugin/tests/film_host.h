@@ -35,7 +35,7 @@ class FilmHostTest : public BundleHostTest<&film_bundle> {
   }
   static void TearDownTestSuite() {
     BundleHostTest::TearDownTestSuite();
-    std::filesystem::remove(data_home() / effect_id);
+    std::filesystem::remove(storage_root() / effect_id);
     keys_folder_.reset();
   }
   void SetUp() override {
@@ -87,8 +87,8 @@ class FilmHostTest : public BundleHostTest<&film_bundle> {
   }
 
   static void point_storage_at(const std::string& dir) {
-    const std::filesystem::path link = data_home() / effect_id;
-    std::filesystem::create_directories(data_home());
+    const std::filesystem::path link = storage_root() / effect_id;
+    std::filesystem::create_directories(storage_root());
     std::filesystem::remove(link);
     std::filesystem::create_directory_symlink(dir, link);
   }
