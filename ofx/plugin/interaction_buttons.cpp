@@ -15,11 +15,10 @@ namespace velumbra::ofx {
 
 namespace {
 
-// The launcher says nothing of a bundle it cannot read at all; the user needs to know which.
+// The launcher gives no text for a bundle it cannot read at all; the user needs to know which.
 Error naming_bundle(const Error& error, const std::string& bundle) {
   if (error.message().find(bundle) != std::string::npos) return error;
-  return Error(error.condition(),
-               message_string("application bundle %s cannot be used: %s", bundle.c_str(), error.message().c_str()));
+  return Error(error.condition(), message_string("application bundle %s is missing or cannot be read", bundle.c_str()));
 }
 
 }  // namespace

@@ -328,9 +328,8 @@ TEST_F(ButtonWithoutApplicationsTest, AMissingApplicationGivesOneMessageAndWrite
     press(*instance, c.button);
     const std::vector<std::string> texts = errors();
     ASSERT_EQ(texts.size(), 1u) << messages();
-    EXPECT_EQ(texts[0].rfind(c.prefix, 0), 0u) << texts[0];
     const std::string bundle = std::string(no_apps_bundle) + "/Contents/apps/" + c.application;
-    EXPECT_NE(texts[0].find(bundle), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0], c.prefix + ("application bundle " + bundle + " is missing or cannot be read"));
   }
   EXPECT_FALSE(fs::exists(presets())) << "a preset was written for an application that is not there";
 }
