@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/tests/file_text.h"
 #include "core/tests/temp_dir.h"
 #include "platform/private_file.h"
 
@@ -18,13 +18,6 @@ namespace velumbra::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 unsigned mode_of(const fs::path& path) {
   struct stat info{};
@@ -43,7 +36,7 @@ TEST(PrivateFile, MakesTheFolderAndAWritableFileOnlyItsUserCanRead) {
   EXPECT_EQ(file->path, (folder / "file-0").string());
   ASSERT_EQ(::write(file->fd.get(), "text", 4), 4);
   file->fd.reset();
-  EXPECT_EQ(read_file(file->path), "text");
+  EXPECT_EQ(testing::file_text(file->path), "text");
   EXPECT_EQ(mode_of(file->path), 0600u);
   EXPECT_EQ(mode_of(folder), 0700u);
   EXPECT_EQ(mode_of(folder.parent_path()), 0700u);
@@ -63,8 +56,8 @@ TEST(PrivateFile, SkipsEveryNameThatIsTakenAndLeavesWhatHoldsItAlone) {
   auto file = create_private_file(folder, numbered);
   ASSERT_TRUE(file) << file.error().message();
   EXPECT_EQ(file->path, (folder / "file-4").string());
-  EXPECT_EQ(read_file(folder / "file-0"), "existing");
-  EXPECT_EQ(read_file(target), "target");
+  EXPECT_EQ(testing::file_text(folder / "file-0"), "existing");
+  EXPECT_EQ(testing::file_text(target), "target");
   EXPECT_TRUE(fs::is_symlink(folder / "file-1"));
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/tests/file_text.h"
 #include "core/tests/temp_dir.h"
 #include "engine/defaults.h"
 #include "engine/state.h"
@@ -35,13 +36,6 @@ constexpr const char* buttons_bundle = VELUMBRA_BUTTONS_BUNDLE;
 constexpr const char* no_apps_bundle = VELUMBRA_NO_APPS_BUNDLE;
 constexpr const char* generator = "VelumbraLutGenerator";
 constexpr const char* fetcher = "VelumbraProfileFetcher";
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A suite over one bundle whose storage folder is a catalogue fixture, holding the default film
 // stock when `WithFilm`; the stand-ins record their arguments in a folder of each test's own.
@@ -80,7 +74,7 @@ class ButtonHostTest : public PluginHostTest {
   // The command line the stand-in was last started with; empty when it was not started.
   std::vector<std::string> arguments_of(const char* application) const {
     std::vector<std::string> arguments;
-    std::istringstream in(read_file(record_of(application)));
+    std::istringstream in(velumbra::testing::file_text(record_of(application)));
     for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
     return arguments;
   }
@@ -188,7 +182,7 @@ TEST_F(ButtonTest, TwoPressesInOneSecondWriteTwoPresets) {
     written.push_back(arguments_of(generator).back());
   }
   EXPECT_NE(written[0], written[1]);
-  for (const auto& preset : written) EXPECT_NE(read_file(preset), "") << preset;
+  for (const auto& preset : written) EXPECT_NE(velumbra::testing::file_text(preset), "") << preset;
   EXPECT_EQ(files_in(presets()).size(), 2u);
   EXPECT_EQ(messages(), "");
 }
@@ -219,7 +213,7 @@ TEST_F(ButtonTest, AnythingInThePresetsFoldersPlaceIsLeftAloneAndNothingLaunches
     EXPECT_NE(texts[0].find(presets().string()), std::string::npos) << texts[0];
     EXPECT_FALSE(fs::exists(record_of(generator))) << "the generator was started";
     EXPECT_EQ(files_in(elsewhere.path()), std::vector<fs::path>{planted_file});
-    EXPECT_EQ(read_file(planted_file), "planted");
+    EXPECT_EQ(velumbra::testing::file_text(planted_file), "planted");
     fs::remove(presets());
   }
 }
