@@ -52,7 +52,7 @@ void Interaction::render_state(const OFX::RenderArguments&) {
 bool Interaction::isIdentity(const OFX::IsIdentityArguments&, OFX::Clip*&, double&) { return false; }
 
 void Interaction::changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) {
-  // The applications run before the lock is taken: a render never waits on a button.
+  // The applications run without the lock: a render never waits on a button.
   const ButtonAction action = button_action(name);
   if (action == ButtonAction::lut_generator) {
     // The export options ask for no render, so the state may not hold them yet: the preset takes

@@ -74,7 +74,7 @@ class Interaction : public OFX::ImageEffect {
   std::vector<std::shared_ptr<EffectContext>> list_;
   StateProcessor state_processor_;
   std::shared_ptr<platform::User> user_;
-  // Presses are recognised by name alone; the handles are kept only while the host has them.
+  // Fetched when the host has them; presses are recognised by name alone, so they are not read.
   OFX::PushButtonParam* update_button_ = nullptr;
   OFX::PushButtonParam* export_button_ = nullptr;
 };
