@@ -39,12 +39,18 @@ constexpr float kMaxFootprint = 64.0f;
 // repeats nothing. Larger ones come from the bank.
 constexpr size_t kDirectGrainTexels = size_t{1} << 19;
 // Bank tiles: 1024 frame texels a side (512 showed repeats at UHD), fewer when a tile would
-// span more than kMaxTileCanvas canvas texels (frames far smaller than the canvas), two tiles.
+// span more than kMaxTileCanvas canvas texels (frames far smaller than the canvas, whose texels
+// each average many grains), two tiles. Frames under about 100 lines get tiles under 256 texels
+// and blocks of a quarter tile; only tiles under 128 (a footprint past the 64 canvas texels the
+// grain texture allows) leave the frame to the grain texture made afresh.
 constexpr size_t kTileSide = 1024;
 constexpr float kMaxTileCanvas = 8192.0f;
+constexpr size_t kMinTileSide = 128;
 constexpr size_t kTiles = 2;
-// Frame blocks that take their grain from one place in the bank; a tile holds several.
+// Frame blocks that take their grain from one place in the bank; a tile holds at least four a
+// side.
 constexpr size_t kBlock = 64;
+size_t block_side(const grain::BankShape& shape) { return std::min(kBlock, shape.tile / 4); }
 
 // The strength controls as the functions that lay the grain take them: f(n(x)) of each, bound at
 // four consecutive indices.
@@ -215,8 +221,7 @@ std::optional<grain::BankShape> FilmGrainKernel::bank_shape(const TextureDesc& g
   shape.footprint_y = std::floor(height * k) / height / zoom;
   const float side = kMaxTileCanvas / std::max({shape.footprint_x, shape.footprint_y, 1.0f});
   shape.tile = std::min(kTileSide, static_cast<size_t>(side));
-  // Too small a tile for a few blocks: such frames take the grain texture made afresh.
-  if (shape.tile < 4 * kBlock) return std::nullopt;
+  if (shape.tile < kMinTileSide) return std::nullopt;
   shape.tiles = kTiles;
   shape.cluster_size = options.cluster_size;
   shape.scale = options.scale;
@@ -231,9 +236,10 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
   const CommandQueue queue = get_command_queue();
   const auto bank = grain::BankCache::process().get(queue, shape, get_library_path());
   const std::shared_ptr<TextureHolder> destination = get_destination();
-  const size_t columns = (destination->get_width() + kBlock - 1) / kBlock + 2;
-  const size_t rows = (destination->get_height() + kBlock - 1) / kBlock + 2;
-  const auto table = grain::block_table(grain::next_random_seed(), columns, rows, kBlock, shape);
+  const size_t block = block_side(shape);
+  const size_t columns = (destination->get_width() + block - 1) / block + 2;
+  const size_t rows = (destination->get_height() + block - 1) / block + 2;
+  const auto table = grain::block_table(grain::next_random_seed(), columns, rows, block, shape);
   const auto placement = MemoryHolder::Make(queue, table.data(), table.size() * sizeof(uint32_t));
   const float color = generator_->get_options().color;
 
@@ -255,7 +261,7 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
     encoder.set(bank, 2);
     encoder.set(placement, 3);
     encoder.set(static_cast<int>(columns), 4);
-    encoder.set(static_cast<int>(kBlock), 5);
+    encoder.set(static_cast<int>(block), 5);
     encoder.set(color, 6);
     strength.bind(encoder, 7);
     if (stencil) {

@@ -7,28 +7,101 @@
 
 #include "core/error.h"
 #include "gpu/function.h"
+#include "gpu/memory.h"
 #include "gpu/opencl/context.h"
 
 namespace velumbra::grain {
 namespace {
 
-// Canvas texels of one band of the canvas-scale field: the field is made a band at a time and
-// averaged into the tile rows it covers, so a build never holds a whole tile at canvas scale.
-constexpr size_t kBandTexels = size_t{1} << 22;
-
 // The tiles are the film's, not the frame's: fixed seeds make the same grain in every process.
 uint32_t tile_seed(size_t tile) { return 0x9e3779b9U * static_cast<uint32_t>(tile + 1) ^ 0x5bd1e995U; }
 
-// The canvas texels a footprint centred at (i + 0.5) * f reaches, for i in [first, last], with a
-// texel of margin either side.
-struct Span {
-  int first, count;
+// The generator's model as film_grain.cl clamps it: bump radius in canvas texels at grain size 1,
+// the grain size and the clump size.
+constexpr float kGrainRadius = 2.0f;
+float grain_size(float scale) { return std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.4f) : 1.0f; }
+float clump_size(float cluster_size) { return std::isfinite(cluster_size) ? std::clamp(cluster_size, 0.4f, 8.0f) : 1.0f; }
+
+// Nodes per axis of an averaged bump's table.
+constexpr int kTableNodes = 33;
+
+// Where the canvas texels that a frame texel averages sit, seen from its window's centre, along
+// one axis: the offsets (t + 0.5 - centre) of the texels a window of max(footprint, 1) reaches,
+// each with its share of the window (its overlap, as grain_area weighs it), pooled over a run of
+// frame texels, whose phases against the canvas differ (at a footprint of 1 they all sit on a
+// texel; at 2.87 they run through every phase), in bins of `bin` texels and mirrored, so that
+// the kernel is even. share[half + b] is the share of the offset b * bin.
+struct WindowOffsets {
+  double bin;
+  int half;
+  std::vector<double> share;
 };
-Span canvas_span(size_t first, size_t last, float footprint) {
-  const float half = 0.5f * std::max(footprint, 1.0f);
-  const int lo = static_cast<int>(std::floor((static_cast<float>(first) + 0.5f) * footprint - half)) - 1;
-  const int hi = static_cast<int>(std::ceil((static_cast<float>(last) + 0.5f) * footprint + half)) + 1;
-  return {lo, hi - lo + 1};
+
+WindowOffsets window_offsets(float footprint) {
+  const double window = std::max(footprint, 1.0f);
+  WindowOffsets o{std::max(1.0 / 16, window / 64), 0, {}};
+  o.half = static_cast<int>(std::ceil(0.5 * (window + 1) / o.bin)) + 1;
+  o.share.assign(2 * static_cast<size_t>(o.half) + 1, 0.0);
+  constexpr int kRun = 256;
+  for (int x = 0; x < kRun; ++x) {
+    const double centre = (x + 0.5) * footprint, lo = centre - 0.5 * window, hi = centre + 0.5 * window;
+    for (double t = std::floor(lo); t < hi; ++t) {
+      const double share = (std::min(hi, t + 1) - std::max(lo, t)) / window / (2 * kRun);
+      const long b = std::lround((t + 0.5 - centre) / o.bin);
+      o.share[o.half + b] += share;
+      o.share[o.half - b] += share;
+    }
+  }
+  return o;
+}
+
+// One field's grain bump, (1 - d^2 / radius^2)^2 within its radius, averaged as a frame texel
+// averages the canvas sampled at its texel centres: K(u, v) = sum of share_x(o) share_y(o')
+// bump(u - o, v - o') for a grain (u, v) canvas texels from the window's centre. K is even and
+// vanishes from radius + the farthest offset on, so it is kept on kTableNodes x kTableNodes nodes
+// over [0, reach_x] x [0, reach_y], rows along v.
+struct AveragedBump {
+  float radius, reach_x, reach_y;
+  std::vector<float> nodes;
+};
+
+AveragedBump averaged_bump(float radius, const WindowOffsets& x_offsets, const WindowOffsets& y_offsets) {
+  const double farthest_x = x_offsets.half * x_offsets.bin, farthest_y = y_offsets.half * y_offsets.bin;
+  AveragedBump k{radius, static_cast<float>(radius + farthest_x), static_cast<float>(radius + farthest_y), {}};
+  const double r2 = double(radius) * radius;
+  const auto bump = [r2](double x, double y) {
+    const double d = (x * x + y * y) / r2;
+    return d < 1.0 ? (1.0 - d) * (1.0 - d) : 0.0;
+  };
+  // Along y first, at each row of nodes, for |x| on a grid of the x bins; then along x.
+  const double step = x_offsets.bin;
+  const size_t columns = static_cast<size_t>(std::ceil((k.reach_x + farthest_x) / step)) + 2;
+  std::vector<double> rows(kTableNodes * columns, 0.0);
+  for (int n = 0; n < kTableNodes; ++n) {
+    const double v = n * double(k.reach_y) / (kTableNodes - 1);
+    for (size_t l = 0; l < y_offsets.share.size(); ++l) {
+      if (y_offsets.share[l] == 0.0) continue;
+      const double y = v - (static_cast<double>(l) - y_offsets.half) * y_offsets.bin;
+      for (size_t i = 0; i < columns; ++i) rows[n * columns + i] += y_offsets.share[l] * bump(i * step, y);
+    }
+  }
+  k.nodes.resize(size_t{kTableNodes} * kTableNodes);
+  for (int n = 0; n < kTableNodes; ++n) {
+    const double* row = rows.data() + n * columns;
+    for (int m = 0; m < kTableNodes; ++m) {
+      const double u = m * double(k.reach_x) / (kTableNodes - 1);
+      double sum = 0.0;
+      for (size_t b = 0; b < x_offsets.share.size(); ++b) {
+        if (x_offsets.share[b] == 0.0) continue;
+        const double at = std::abs(u - (static_cast<double>(b) - x_offsets.half) * step) / step;
+        const size_t i = static_cast<size_t>(at);
+        const double t = at - static_cast<double>(i);
+        sum += x_offsets.share[b] * (row[i] + t * (row[i + 1] - row[i]));
+      }
+      k.nodes[size_t(n) * kTableNodes + m] = static_cast<float>(sum);
+    }
+  }
+  return k;
 }
 
 // Removes each tile's mean per channel and brings its deviation to the bank's pooled one.
@@ -83,46 +156,36 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
   desc.label = "grain bank";
   auto bank = desc.make(command_queue);
 
-  const Span columns = canvas_span(0, side - 1, shape.footprint_x);
-  // Tile rows per band: the band's canvas rows stay within kBandTexels.
-  const float rows_per_band = (static_cast<float>(kBandTexels / static_cast<size_t>(columns.count)) -
-                               std::max(shape.footprint_y, 1.0f) - 3.0f) /
-                              shape.footprint_y;
-  const size_t step = std::clamp<size_t>(static_cast<size_t>(std::max(rows_per_band, 1.0f)), 1, side);
-  const Span tallest = canvas_span(0, step - 1, shape.footprint_y);
-  TextureDesc band_desc = TextureDesc::rgba32float(static_cast<size_t>(columns.count),
-                                                   static_cast<size_t>(tallest.count) + 2);
-  band_desc.label = "grain band";
-  const auto band = band_desc.make(command_queue);
+  // The fine grains and the clumps, each bump averaged as the resampler averages the canvas.
+  const WindowOffsets x_offsets = window_offsets(shape.footprint_x), y_offsets = window_offsets(shape.footprint_y);
+  const float fine_radius = kGrainRadius * grain_size(shape.scale);
+  const AveragedBump fine = averaged_bump(fine_radius, x_offsets, y_offsets);
+  const AveragedBump clumps = averaged_bump(fine_radius * clump_size(shape.cluster_size), x_offsets, y_offsets);
+  std::vector<float> nodes = fine.nodes;
+  nodes.insert(nodes.end(), clumps.nodes.begin(), clumps.nodes.end());
+  const auto tables = MemoryHolder::Make(command_queue, nodes.data(), nodes.size() * sizeof(float));
+  const double angle = std::isfinite(shape.rotation) ? shape.rotation : 0.0;
 
-  Function field(command_queue, "kernel_film_grain_field", true, library_path);
-  Function average(command_queue, "kernel_film_grain_tile", true, library_path);
+  Function fill(command_queue, "kernel_film_grain_bank", true, library_path);
   for (size_t t = 0; t < shape.tiles; ++t) {
-    for (size_t row = 0; row < side; row += step) {
-      const size_t rows = std::min(step, side - row);
-      const Span span = canvas_span(row, row + rows - 1, shape.footprint_y);
-      field.execute([&](CommandEncoder& encoder) {
-        encoder.set(band, 0);
-        encoder.set(columns.first, 1);
-        encoder.set(span.first, 2);
-        encoder.set(shape.cluster_size, 3);
-        encoder.set(shape.scale, 4);
-        encoder.set(shape.rotation, 5);
-        encoder.set(tile_seed(t), 6);
-        return CommandEncoder::Size{band_desc.width, std::min<size_t>(span.count, band_desc.height), 1};
-      });
-      average.execute([&](CommandEncoder& encoder) {
-        encoder.set(band, 0);
-        encoder.set(bank, 1);
-        encoder.set(static_cast<int>(t), 2);
-        encoder.set(static_cast<int>(row), 3);
-        encoder.set(columns.first, 4);
-        encoder.set(span.first, 5);
-        encoder.set(shape.footprint_x, 6);
-        encoder.set(shape.footprint_y, 7);
-        return CommandEncoder::Size{side, rows, 1};
-      });
-    }
+    fill.execute([&](CommandEncoder& encoder) {
+      encoder.set(bank, 0);
+      encoder.set(static_cast<int>(t), 1);
+      encoder.set(shape.footprint_x, 2);
+      encoder.set(shape.footprint_y, 3);
+      encoder.set(static_cast<float>(std::cos(angle)), 4);
+      encoder.set(static_cast<float>(std::sin(angle)), 5);
+      encoder.set(tile_seed(t), 6);
+      encoder.set(tables, 7);
+      encoder.set(kTableNodes, 8);
+      encoder.set(fine.radius, 9);
+      encoder.set(fine.reach_x, 10);
+      encoder.set(fine.reach_y, 11);
+      encoder.set(clumps.radius, 12);
+      encoder.set(clumps.reach_x, 13);
+      encoder.set(clumps.reach_y, 14);
+      return CommandEncoder::Size{side, side, 1};
+    });
   }
 
   std::vector<float> texels;

@@ -2,9 +2,9 @@
 // The film's grain, made once and placed anew on every frame.
 //
 // A bank holds a few square tiles of grain already laid onto one frame size's texel footprint:
-// the generator's model at canvas scale, averaged over each frame texel's footprint exactly as
-// the resampler averages the grain texture, then each tile's mean removed and its variance
-// brought to the bank's. The three colour fields stay separate (mixed per frame), so a Chroma
+// the generator's model (its grains, at canvas scale) made directly at the frame's scale, each
+// grain's bump averaged over a frame texel's footprint as the resampler averages the grain
+// texture, then each tile's mean removed and its variance brought to the bank's. The three colour fields stay separate (mixed per frame), so a Chroma
 // change rebuilds nothing. A frame then takes its grain from the bank through a random table:
 // every block of the frame gets a place in a tile and one of the eight rotations and mirrors.
 

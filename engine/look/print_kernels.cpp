@@ -22,6 +22,14 @@ void FilmPrintKernel::setup(CommandEncoder& encoder) {
   Kernel::setup(encoder);
 }
 
+// No exposure, contrast, colour density or range limiter: the print density and the model shape
+// only those steps.
+bool FilmPrintKernel::is_identity() const {
+  const State::Print& print = state().print;
+  return print.exposure == 0.0f && !print.print_film_emulation && print.tonal_contrast.get_normalized_value() == 0.0f &&
+         print.color_density.get_normalized_value() == 0.0f;
+}
+
 ColorHeadKernel::ColorHeadKernel(CommandQueue command_queue, const State& state,
                                  const std::shared_ptr<TextureHolder>& source,
                                  const std::shared_ptr<TextureHolder>& destination, bool wait_until_completed,
@@ -43,6 +51,13 @@ void ColorHeadKernel::setup(CommandEncoder& encoder) {
   Kernel::setup(encoder);
 }
 
+// No filter in the light path: exposure preservation and opacity act only on what filters change.
+bool ColorHeadKernel::is_identity() const {
+  const State::ColorHead& head = state().print.color_head;
+  return head.yellow.get_normalized_value() == 0.0f && head.magenta.get_normalized_value() == 0.0f &&
+         head.cyan.get_normalized_value() == 0.0f;
+}
+
 FilmSaturationKernel::FilmSaturationKernel(CommandQueue command_queue, const State& state,
                                            const std::shared_ptr<TextureHolder>& source,
                                            const std::shared_ptr<TextureHolder>& destination,
@@ -57,6 +72,8 @@ void FilmSaturationKernel::setup(CommandEncoder& encoder) {
   encoder.set(state().print.saturation.get_normalized_value(), 3);
   Kernel::setup(encoder);
 }
+
+bool FilmSaturationKernel::is_identity() const { return state().print.saturation.get_normalized_value() == 1.0f; }
 
 FilmExpandKernel::FilmExpandKernel(CommandQueue command_queue, const State& state,
                                    const std::shared_ptr<TextureHolder>& source,
@@ -74,6 +91,12 @@ void FilmExpandKernel::setup(CommandEncoder& encoder) {
   encoder.set(expand.value.impact, 4);
   encoder.set(static_cast<int>(expand.value.mode), 5);
   Kernel::setup(encoder);
+}
+
+// Black point 0 and white point 1: impact and mode act only on what the stretch changes.
+bool FilmExpandKernel::is_identity() const {
+  const State::Expand& expand = state().expand;
+  return expand.blacks.value / 100.0f == 0.0f && expand.whites.value / 100.0f == 1.0f;
 }
 
 }  // namespace velumbra

@@ -10,7 +10,9 @@
 // Each keeps its own copy of the State (StateKernel) and reads it when it binds its arguments.
 // The source is bound at 0 and the destination at 1 (Kernel::process); the grid is the
 // destination's size. Every pass may run in place and is exactly the identity at its neutral
-// controls, which is what the default State holds.
+// controls, which is what the default State holds; is_identity() says so from the state copy
+// (with the same values setup binds), so that the frame pipeline skips the pass instead of
+// dispatching a copy.
 
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ class FilmPrintKernel : public StateKernel {
                   const std::string& library_path);
   ~FilmPrintKernel() override;
   void setup(CommandEncoder& encoder) override;
+  bool is_identity() const;
 };
 
 // Reads Print.color_head: yellow, magenta, cyan, preserve_exposure, blending.opacity and
@@ -44,6 +47,7 @@ class ColorHeadKernel : public StateKernel {
                   const std::string& library_path);
   ~ColorHeadKernel() override;
   void setup(CommandEncoder& encoder) override;
+  bool is_identity() const;
 };
 
 // Reads Print.saturation.
@@ -54,6 +58,7 @@ class FilmSaturationKernel : public StateKernel {
                        const std::string& library_path);
   ~FilmSaturationKernel() override;
   void setup(CommandEncoder& encoder) override;
+  bool is_identity() const;
 };
 
 // Reads Expand.blacks, whites (their values in percent, not their ranges) and Expand.value.
@@ -64,6 +69,7 @@ class FilmExpandKernel : public StateKernel {
                    const std::string& library_path);
   ~FilmExpandKernel() override;
   void setup(CommandEncoder& encoder) override;
+  bool is_identity() const;
 };
 
 }  // namespace velumbra

@@ -121,6 +121,12 @@ void Base::update_state(const State& state) {
     stage->update_state(state);
     set_enable(stage, enable);
   };
+  // The print passes at neutral controls would copy the frame: they are skipped instead.
+  const auto update_look = [&](const auto& stage, bool enable) {
+    if (!stage) return;
+    stage->update_state(state);
+    set_enable(stage, enable && !stage->is_identity());
+  };
   update(ca_reduction_, state.input.ca_reduction.enabled);
   // The mixer is never switched off: with both stages disabled it passes the frame through. It
   // takes every new state, so a pipeline updated to both disabled stops running either stage.
@@ -128,13 +134,13 @@ void Base::update_state(const State& state) {
   update(halation_, state.halation.enabled);
   update(bloom_, state.bloom.enabled);
   update(vignette_, state.vignette.enabled);
-  update(print_, print_on);
-  update(saturation_, print_on);
+  update_look(print_, print_on);
+  update_look(saturation_, print_on);
   update(grain_, state.grain.enabled);
   update(film_profile_, state.film.enabled);
   if (film_normalize_) set_enable(film_normalize_, state.film.enabled && state.film.profile.normalize);
-  update(color_head_, state.print.color_head.enabled || breath);
-  update(expand_, state.expand.enabled);
+  update_look(color_head_, state.print.color_head.enabled || breath);
+  update_look(expand_, state.expand.enabled);
 }
 
 }  // namespace velumbra::processor

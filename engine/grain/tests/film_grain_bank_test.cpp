@@ -206,6 +206,31 @@ TEST(GrainBank, SteadyFramesComposeInOnePass) {
   for (const auto& name : recorder.names()) EXPECT_EQ(name, "kernel_convolve2_line");
 }
 
+// Frames under about a hundred lines on the default canvas average dozens of canvas texels per
+// texel: they too take their grain from a bank (of smaller tiles and blocks) instead of making the
+// canvas-sized grain texture on every frame, and keep the grain's mean.
+TEST(GrainBank, SmallFramesTakeTheirGrainFromTheBank) {
+  for (auto [width, height] : {std::pair{160, 90}, std::pair{128, 72}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const State state = grain_state(100);
+    const auto frame = make_texture(width, height);
+    FilmGrainKernel pass(queue(), state, nullptr, nullptr, true, kernel_library());
+    pass.process(frame, frame);
+    ASSERT_GT(pass.make_grain_desc().width * pass.make_grain_desc().height, size_t{1} << 24);
+    {
+      testing::DispatchRecorder recorder;
+      pass.process(frame, frame);
+      const auto names = recorder.names();
+      ASSERT_FALSE(names.empty());
+      EXPECT_TRUE(names.back().starts_with("kernel_film_grain_compose")) << names.back();
+      for (const auto& name : names) EXPECT_NE(name, "kernel_film_grain_generator");
+    }
+    const Plane g = grain_plane(state, width, height);
+    EXPECT_NEAR(mean(g.v), 0.0, 0.005);
+    EXPECT_GT(deviation(g.v), 1e-3);
+  }
+}
+
 // Where the softening is under a texel it runs inside the composing pass, in place or not: the
 // same frame as the softening on its own followed by the compose of an unsoftened stage.
 TEST(GrainBank, SofteningInTheComposeGivesTheSameFrameAsItsOwnPasses) {

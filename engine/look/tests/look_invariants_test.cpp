@@ -84,6 +84,73 @@ TEST(LookIdentity, NeutralControlsGiveTheFrameBackBitForBit) {
   }
 }
 
+template <typename Pass>
+bool says_identity(const State& state) {
+  return Pass(testing::queue(), state, nullptr, nullptr, true, testing::kernel_library()).is_identity();
+}
+
+// The frame pipeline skips a print pass that says it is the identity: it must say so exactly
+// where it gives the frame back bit for bit, and never where any one of its controls changes it.
+TEST(LookIdentity, PrintPassesSayWhereTheyAreTheIdentity) {
+  struct Case {
+    std::string name;
+    std::function<bool(const State&)> says_identity;
+    std::function<std::vector<float>(const State&, bool)> run;
+    std::function<void(State&)> edit;
+    bool identity;
+  };
+  const auto print = says_identity<FilmPrintKernel>, head = says_identity<ColorHeadKernel>;
+  const auto saturation = says_identity<FilmSaturationKernel>, expand = says_identity<FilmExpandKernel>;
+  const auto none = [](State&) {};
+  const std::vector<Case> cases = {
+      {"print at defaults", print, render_awkward<FilmPrintKernel>, none, true},
+      {"print, another density and model", print, render_awkward<FilmPrintKernel>,
+       [](State& s) {
+         s.print.print_density = 2.5f;
+         s.print.print_model = static_cast<VLBR_PrintExposureModel>(7);
+       },
+       true},
+      {"print exposure", print, render_awkward<FilmPrintKernel>, [](State& s) { s.print.exposure = 0.25f; }, false},
+      {"print contrast", print, render_awkward<FilmPrintKernel>,
+       [](State& s) { s.print.tonal_contrast.value = 5; }, false},
+      {"print colour density", print, render_awkward<FilmPrintKernel>,
+       [](State& s) { s.print.color_density.value = -5; }, false},
+      {"print range limiter", print, render_awkward<FilmPrintKernel>,
+       [](State& s) { s.print.print_film_emulation = true; }, false},
+      {"colour head at defaults", head, render_awkward<ColorHeadKernel>, none, true},
+      {"colour head, filters at 0 with every other control moved", head, render_awkward<ColorHeadKernel>,
+       [](State& s) {
+         s.print.color_head.preserve_exposure.value = 30;
+         s.print.color_head.blending.opacity.value = 50;
+         s.print.color_head.preserve_density = true;
+       },
+       true},
+      {"yellow", head, render_awkward<ColorHeadKernel>, [](State& s) { s.print.color_head.yellow.value = 3; }, false},
+      {"magenta", head, render_awkward<ColorHeadKernel>, [](State& s) { s.print.color_head.magenta.value = -3; },
+       false},
+      {"cyan", head, render_awkward<ColorHeadKernel>, [](State& s) { s.print.color_head.cyan.value = 3; }, false},
+      {"saturation at defaults", saturation, render_awkward<FilmSaturationKernel>, none, true},
+      {"saturation", saturation, render_awkward<FilmSaturationKernel>,
+       [](State& s) { s.print.saturation.value = 99; }, false},
+      {"expand at defaults", expand, render_awkward<FilmExpandKernel>, none, true},
+      {"expand, luma mode at half impact", expand, render_awkward<FilmExpandKernel>,
+       [](State& s) { s.expand.value = {VLBR_BlendingModeLuma, 0.4f}; }, true},
+      {"black point", expand, render_awkward<FilmExpandKernel>, [](State& s) { s.expand.blacks.value = 1; }, false},
+      {"white point", expand, render_awkward<FilmExpandKernel>, [](State& s) { s.expand.whites.value = 99; },
+       false},
+  };
+  const std::vector<float> frame = flatten(awkward_colours());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state;
+    c.edit(state);
+    EXPECT_EQ(c.says_identity(state), c.identity);
+    const std::vector<float> out = c.run(state, true);
+    ASSERT_EQ(out.size(), frame.size());
+    EXPECT_EQ(std::memcmp(out.data(), frame.data(), frame.size() * sizeof(float)) == 0, c.identity);
+  }
+}
+
 struct StrongCase {
   std::string name;
   std::function<std::vector<float>(const State&, const std::vector<float>&, size_t, size_t, bool)> run;

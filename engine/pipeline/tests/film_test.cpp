@@ -121,10 +121,20 @@ State with_profiles(State state, const std::string& camera_path = containers().c
   return state;
 }
 
-// Every stage built here included and enabled, with a small grain canvas, on a camera input with
-// both profiles.
+// The print, colour head, saturation and expand controls off their neutral values, where each
+// pass is the identity and the pipeline skips it.
+State with_look_controls_moved(State state) {
+  state.print.exposure = 0.25f;
+  state.print.color_head.yellow.value = 5;
+  state.print.saturation.value = 90;
+  state.expand.blacks.value = 2;
+  return state;
+}
+
+// Every stage built here included and enabled (the print and expand stages with controls that
+// change the frame), with a small grain canvas, on a camera input with both profiles.
 State include_everything() {
-  State state = with_profiles(State());
+  State state = with_look_controls_moved(with_profiles(State()));
   state.gate_weave.include = state.gate_weave.enabled = true;
   state.gate_weave.translate_x = 0.01f;
   state.vignette.include = state.vignette.enabled = true;
@@ -194,7 +204,10 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
     Switches print, saturation, color_head, grain, gate_weave;
   };
   const Case cases[] = {
-      {"defaults", [](State&) {}, {true, true}, {true, true}, {true, true}, {true, false}, {false, false}},
+      {"defaults: the print stages at neutral controls are skipped", [](State& s) { s = State(); }, {true, false},
+       {true, false}, {true, false}, {true, false}, {false, false}},
+      {"print controls moved", [](State&) {}, {true, true}, {true, true}, {true, true}, {true, false},
+       {false, false}},
       {"film breath alone switches the print stages",
        [](State& s) {
          s.print.enabled = s.print.color_head.enabled = false;
@@ -228,7 +241,7 @@ TEST(Film, StagesAreBuiltAndSwitchedByTheState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    State state;
+    State state = with_look_controls_moved(State());
     c.edit(state);
     const auto film = make_film(state);
     const auto& base = *film->base();
@@ -407,6 +420,25 @@ TEST(Film, DefaultStreamTransformsChangeNoBit) {
   const auto with_rows = run(State(), image.texels, 24, 16), without_rows = run(without, image.texels, 24, 16);
   ASSERT_EQ(with_rows.size(), without_rows.size());
   EXPECT_EQ(std::memcmp(with_rows.data(), without_rows.data(), with_rows.size() * sizeof(float)), 0);
+}
+
+// The shipped effect (grain and the film print stage, at their defaults) on an HD frame: the print
+// passes at neutral controls are skipped, so once the grain bank is built a frame is one pass,
+// the grain laid with the film's softening from the source straight into the destination.
+TEST(Film, ShippedDefaultsRenderAFrameInOnePass) {
+  State state = include_nothing();
+  state.print.include = state.print.color_head.include = state.grain.include = true;
+  state.grain.enabled = true;
+  const auto source = make_texture(1920, 1080), destination = make_texture(1920, 1080);
+  const auto film = make_film(state);
+  film->set_source(source);
+  film->set_destination(destination);
+  film->process(true);  // builds the grain bank
+  DispatchRecorder recorder;
+  film->process(true);
+  ASSERT_EQ(recorder.names(), std::vector<std::string>{"kernel_film_grain_compose_softened"});
+  EXPECT_TRUE(recorder.dispatches().front().binds(0, source));
+  EXPECT_TRUE(recorder.dispatches().front().binds(1, destination));
 }
 
 // Emplace mode: the first stage reads the source, everything after it works on the destination,
