@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-
 namespace velumbra {
 namespace {
 
@@ -13,22 +12,46 @@ size_t channel_extent(size_t size, float scale) {
   return std::isfinite(product) && product >= 1.0f ? static_cast<size_t>(std::floor(product)) : 1;
 }
 
-// The transform's arguments of one channel, the same eight in the same order for the split and the
-// merge from index `first` on: alpha, beta, the switch (0 when that side is disabled), direction,
-// type, the mask-present flag, the mask and log1p(alpha). The last is the curve's scale for every
-// texel when there is no mask; made once here, it spares each texel a logarithm, which was the
-// largest part of a split or merge on the CPU device.
-void bind_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Transform& transform,
-                    const MaskBinding& mask, int channel, bool enabled) {
-  encoder.set(transform.alpha[channel], first);
-  encoder.set(transform.beta[channel], first + 1);
-  encoder.set(static_cast<unsigned int>(enabled ? transform.active[channel] : 0u), first + 2);
+// The transform's arguments from index `first` on, the same for every split and merge: alpha,
+// beta, the switches, direction, type, then (with `mask`) the mask-present flag and the mask, and
+// last log1p(alpha). A channel the dispatch does not write (every channel, when that side is
+// disabled) binds switch 0. log1p(alpha) is the curve's scale for every texel when there is no
+// mask; made once here, it spares each texel a logarithm.
+void bind_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Transform& transform, int channels,
+                    bool enabled, const MaskBinding* mask) {
+  math::uint4 active = transform.active;
+  math::float4 log_alpha;
+  for (int i = 0; i < 4; ++i) {
+    if (!enabled || !(channels & (1 << i))) active[i] = 0u;
+    const float alpha = transform.alpha[i];
+    log_alpha[i] = std::isfinite(alpha) && alpha > 0.0f ? std::log1p(alpha) : 0.0f;
+  }
+  encoder.set(transform.alpha, first);
+  encoder.set(transform.beta, first + 1);
+  encoder.set(active, first + 2);
   encoder.set(static_cast<int>(transform.direction), first + 3);
   encoder.set(static_cast<int>(transform.type), first + 4);
-  encoder.set(mask.present, first + 5);
-  encoder.set(mask.texture, first + 6);
-  const float alpha = transform.alpha[channel];
-  encoder.set(std::isfinite(alpha) && alpha > 0.0f ? std::log1p(alpha) : 0.0f, first + 7);
+  if (mask) {
+    encoder.set(mask->present, first + 5);
+    encoder.set(mask->texture, first + 6);
+  }
+  encoder.set(log_alpha, first + (mask ? 7 : 5));
+}
+
+// The channels of the set whose planes have that size.
+int channels_of_size(const ChannelsHolder& channels, size_t width, size_t height) {
+  int group = 0;
+  for (int i = 0; i < static_cast<int>(channels.size()); ++i)
+    if (channels.at(i) && channels.get_width(i) == width && channels.get_height(i) == height) group |= 1 << i;
+  return group;
+}
+
+// Binds the four planes from index `first` on; a channel outside `group` (which the dispatch
+// neither reads nor writes) is bound as the group's first plane.
+void bind_planes(CommandEncoder& encoder, int first, const ChannelsHolder& channels, int group) {
+  int any = 0;
+  while (any < 3 && !(group & (1 << any))) ++any;
+  for (int i = 0; i < 4; ++i) encoder.set(channels.at(group & (1 << i) ? i : any), first + i);
 }
 
 }  // namespace
@@ -103,7 +126,8 @@ ChannelsInput::ChannelsInput(CommandQueue command_queue, const std::shared_ptr<T
     : Kernel(command_queue, "image_to_one_channel", source, nullptr, wait_until_completed, library_path),
       width_(source ? source->get_width() : 0),
       height_(source ? source->get_height() : 0),
-      scale_(scale) {
+      scale_(scale),
+      whole_(std::make_shared<Function>(command_queue, "image_to_channels", wait_until_completed, library_path)) {
   set_transform(transform);
 }
 
@@ -129,21 +153,36 @@ void ChannelsInput::set_transform(const ChannelsDesc::Transform& transform) {
 
 ChannelsDesc::Transform ChannelsInput::get_transform() const { return transform_; }
 
+// One dispatch per plane size, writing every plane of that size: a split whose planes share the
+// source's size (the usual case) reads each source texel once. The planes of the source's size
+// take the straight-line "image_to_channels" unless there is a mask.
 void ChannelsInput::process() {
   if (!channels_) channels_ = ChannelsHolder::Make(get_command_queue(), ChannelsDesc{width_, height_, scale_});
-  for (int i = 0; i < static_cast<int>(channels_->size()); ++i) {
-    const auto& plane = channels_->at(i);
-    if (!plane) continue;
-    const auto width = static_cast<int>(channels_->get_width(i));
-    const auto height = static_cast<int>(channels_->get_height(i));
+  const auto& source = get_source();
+  int written = 0;
+  for (int first = 0; first < static_cast<int>(channels_->size()); ++first) {
+    if (!channels_->at(first) || (written & (1 << first))) continue;
+    const size_t width = channels_->get_width(first), height = channels_->get_height(first);
+    const int group = channels_of_size(*channels_, width, height);
+    written |= group;
+    if (!mask_.present && width == width_ && height == height_) {
+      whole_->execute([&](CommandEncoder& encoder) {
+        encoder.set(source, 0);
+        bind_planes(encoder, 1, *channels_, group);
+        encoder.set(group, 5);
+        bind_transform(encoder, 6, transform_, group, transform_.input_enabled, nullptr);
+        return CommandEncoder::Size{width, height, 1};
+      });
+      continue;
+    }
     execute([&](CommandEncoder& encoder) {
-      encoder.set(get_source(), 0);
-      encoder.set(plane, 1);
-      encoder.set(width, 2);
-      encoder.set(height, 3);
-      encoder.set(i, 4);
-      bind_transform(encoder, 5, transform_, mask_, i, transform_.input_enabled);
-      return CommandEncoder::Size{size_t(width), size_t(height), 1};
+      encoder.set(source, 0);
+      bind_planes(encoder, 1, *channels_, group);
+      encoder.set(static_cast<int>(width), 5);
+      encoder.set(static_cast<int>(height), 6);
+      encoder.set(group, 7);
+      bind_transform(encoder, 8, transform_, group, transform_.input_enabled, &mask_);
+      return CommandEncoder::Size{width, height, 1};
     });
   }
 }
@@ -155,7 +194,8 @@ ChannelsOutput::ChannelsOutput(CommandQueue command_queue, const std::shared_ptr
                                const ChannelsDesc::Transform& transform, bool wait_until_completed,
                                const std::string& library_path)
     : Kernel(command_queue, "one_channel_to_image", nullptr, destination, wait_until_completed, library_path),
-      channels_(channels) {
+      channels_(channels),
+      whole_(std::make_shared<Function>(command_queue, "channels_to_image", wait_until_completed, library_path)) {
   set_transform(transform);
 }
 
@@ -170,25 +210,44 @@ void ChannelsOutput::set_channels(const std::shared_ptr<ChannelsHolder>& channel
 
 ChannelsDesc::Transform ChannelsOutput::get_transform() const { return transform_; }
 
+// The planes of the destination's size through the straight-line "channels_to_image" (unless
+// there is a mask), then the others, read bilinearly, through the general merge: one dispatch in
+// the usual case of planes all of one size.
 void ChannelsOutput::process() {
   if (!channels_) return;
   const auto& destination = get_destination();
   if (!destination) throw std::runtime_error("ChannelsOutput: no destination texture to merge the channels into");
   const CommandEncoder::Size grid{destination->get_width(), destination->get_height(), destination->get_depth()};
-  for (int i = 0; i < static_cast<int>(channels_->size()); ++i) {
-    const auto& plane = channels_->at(i);
-    if (!plane) continue;
-    execute([&](CommandEncoder& encoder) {
+  int planes = 0;
+  for (int i = 0; i < static_cast<int>(channels_->size()); ++i)
+    if (channels_->at(i)) planes |= 1 << i;
+  const int whole = mask_.present ? 0 : channels_of_size(*channels_, grid.width, grid.height);
+  if (whole) {
+    whole_->execute([&](CommandEncoder& encoder) {
       encoder.set(destination, 0);
-      encoder.set(destination, 1);
-      encoder.set(plane, 2);
-      encoder.set(static_cast<int>(channels_->get_width(i)), 3);
-      encoder.set(static_cast<int>(channels_->get_height(i)), 4);
-      encoder.set(i, 5);
-      bind_transform(encoder, 6, transform_, mask_, i, transform_.output_enabled);
+      bind_planes(encoder, 1, *channels_, whole);
+      encoder.set(whole, 5);
+      bind_transform(encoder, 6, transform_, whole, transform_.output_enabled, nullptr);
       return grid;
     });
   }
+  const int rest = planes & ~whole;
+  if (rest == 0) return;
+  math::int4 widths, heights;
+  for (int i = 0; i < 4; ++i) {
+    widths[i] = static_cast<int>(channels_->get_width(i));
+    heights[i] = static_cast<int>(channels_->get_height(i));
+  }
+  execute([&](CommandEncoder& encoder) {
+    encoder.set(destination, 0);
+    encoder.set(destination, 1);
+    bind_planes(encoder, 2, *channels_, rest);
+    encoder.set(widths, 6);
+    encoder.set(heights, 7);
+    encoder.set(rest, 8);
+    bind_transform(encoder, 9, transform_, rest, transform_.output_enabled, &mask_);
+    return grid;
+  });
 }
 
 }  // namespace velumbra

@@ -78,7 +78,9 @@ class ChannelsHolder : public std::enable_shared_from_this<ChannelsHolder> {
 };
 
 // Splits its source into a channel set ("image_to_one_channel"), made on the first process() and
-// kept while the source size and the scales stay the same. It has no destination.
+// kept while the source size and the scales stay the same: one dispatch per plane size, writing
+// every plane of that size (the planes of the source's size, when there is no mask, through the
+// straight-line "image_to_channels", which the device vectorises). It has no destination.
 class ChannelsInput : public Kernel {
  public:
   ChannelsInput(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& source,
@@ -104,10 +106,12 @@ class ChannelsInput : public Kernel {
   std::shared_ptr<ChannelsHolder> channels_;
   ChannelsDesc::Transform transform_;
   MaskBinding mask_;
+  std::shared_ptr<Function> whole_;
 };
 
-// Merges a channel set into its destination ("one_channel_to_image"), one dispatch per channel
-// over the whole destination, each writing its one component. It has no source.
+// Merges a channel set into its destination ("one_channel_to_image"), over the whole destination:
+// the planes of the destination's size, when there is no mask, through the straight-line
+// "channels_to_image", the others in one more dispatch. It has no source.
 class ChannelsOutput : public Kernel {
  public:
   ChannelsOutput(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& destination,
@@ -127,6 +131,7 @@ class ChannelsOutput : public Kernel {
   std::shared_ptr<ChannelsHolder> channels_;
   ChannelsDesc::Transform transform_;
   MaskBinding mask_;
+  std::shared_ptr<Function> whole_;
 };
 
 }  // namespace velumbra

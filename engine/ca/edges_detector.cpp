@@ -44,10 +44,17 @@ void EdgesDetector::process() {
   });
   blurred_.reset();
   blur.set_radius(options_.edge_radius);
-  blur.process(edges_, edges_);
-  ResampleKernel(get_command_queue(), edges_, destination, ResampleKernel::bilinear, get_wait_completed(),
-                 get_library_path())
-      .process();
+  // Into a destination of the edge map's own size the second blur writes directly: resampling
+  // it there would only copy it, a whole pass at the frame's size for the bloom.
+  if (edges_->get_width() == destination->get_width() && edges_->get_height() == destination->get_height() &&
+      edges_->get_depth() == destination->get_depth()) {
+    blur.process(edges_, destination);
+  } else {
+    blur.process(edges_, edges_);
+    ResampleKernel(get_command_queue(), edges_, destination, ResampleKernel::bilinear, get_wait_completed(),
+                   get_library_path())
+        .process();
+  }
   edges_.reset();
 }
 

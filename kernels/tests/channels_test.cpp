@@ -33,15 +33,22 @@ struct ScaleCase {
   const char* name;
   Scales scales;
   std::array<std::pair<size_t, size_t>, 4> sizes;
+  // The channels each split dispatch writes (bit i: channel i), in order: one per plane size.
+  std::vector<int> splits;
+  // The channels of the frame's size, which the straight-line split and merge serve.
+  int whole;
 };
 
 TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
   const ScaleCase cases[] = {
-      {"full size", Scales{}, {{{1920, 1080}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}},
-      {"red at a quarter", Scales{{{0.25f, 0.25f}, {}, {}, {}}}, {{{480, 270}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}},
-      {"green halved across", Scales{{{}, {0.5f, 1.0f}, {}, {}}}, {{{1920, 1080}, {960, 1080}, {1920, 1080}, {1920, 1080}}}},
+      {"full size", Scales{}, {{{1920, 1080}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}, {0b1111}, 0b1111},
+      {"red at a quarter", Scales{{{0.25f, 0.25f}, {}, {}, {}}},
+       {{{480, 270}, {1920, 1080}, {1920, 1080}, {1920, 1080}}}, {0b0001, 0b1110}, 0b1110},
+      {"green halved across", Scales{{{}, {0.5f, 1.0f}, {}, {}}},
+       {{{1920, 1080}, {960, 1080}, {1920, 1080}, {1920, 1080}}}, {0b1101, 0b0010}, 0b1101},
       // A scale that rounds a channel to nothing still leaves it one texel, so the merge writes it.
-      {"blue rounded to zero", Scales{{{}, {}, {0.0f, 0.0001f}, {}}}, {{{1920, 1080}, {1920, 1080}, {1, 1}, {1920, 1080}}}},
+      {"blue rounded to zero", Scales{{{}, {}, {0.0f, 0.0001f}, {}}},
+       {{{1920, 1080}, {1920, 1080}, {1, 1}, {1920, 1080}}}, {0b1011, 0b0100}, 0b1011},
   };
   const auto source = make_texture(1920, 1080);
   const auto destination = make_texture(1920, 1080);
@@ -52,31 +59,52 @@ TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
     split.process();
     const auto& channels = split.get_channels();
     ASSERT_TRUE(channels);
-    ASSERT_EQ(recorder.dispatches().size(), 4u);
     for (int i = 0; i < 4; ++i) {
       const auto [w, h] = c.sizes[i];
       EXPECT_EQ(channels->get_width(i), w) << i;
       EXPECT_EQ(channels->get_height(i), h) << i;
       EXPECT_EQ(channels->at(i)->get_length(), w * h * sizeof(float)) << i;
-      const auto& d = recorder.dispatches()[i];
-      EXPECT_EQ(d.grid, (CommandEncoder::Size{w, h, 1})) << i;
-      EXPECT_TRUE(d.binds(1, channels->at(i)));
-      EXPECT_EQ(d.value<int>(2), int(w));
-      EXPECT_EQ(d.value<int>(3), int(h));
-      EXPECT_EQ(d.value<int>(4), i);
+    }
+    ASSERT_EQ(recorder.dispatches().size(), c.splits.size());
+    for (size_t k = 0; k < c.splits.size(); ++k) {
+      const auto& d = recorder.dispatches()[k];
+      const bool whole = c.splits[k] == c.whole;
+      EXPECT_EQ(d.function, whole ? "image_to_channels" : "image_to_one_channel");
+      EXPECT_EQ(d.value<int>(whole ? 5 : 7), c.splits[k]) << "the channels split " << k << " writes";
+      for (int i = 0; i < 4; ++i) {
+        if (!(c.splits[k] & (1 << i))) continue;
+        const auto [w, h] = c.sizes[i];
+        EXPECT_EQ(d.grid, (CommandEncoder::Size{w, h, 1})) << "split " << k << " channel " << i;
+        EXPECT_TRUE(d.binds(1 + i, channels->at(i))) << "split " << k << " channel " << i;
+        if (whole) continue;
+        EXPECT_EQ(d.value<int>(5), int(w));
+        EXPECT_EQ(d.value<int>(6), int(h));
+      }
     }
 
+    // The channels of the frame's size merge first, the reduced ones after, read bilinearly.
     recorder.clear();
     ChannelsOutput merge(queue(), destination, channels, identity_transform(), true, kernel_library());
     merge.process();
-    ASSERT_EQ(recorder.dispatches().size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-      const auto& d = recorder.dispatches()[i];
-      EXPECT_EQ(d.grid, (CommandEncoder::Size{1920, 1080, 1}));
-      EXPECT_TRUE(d.binds(0, destination) && d.binds(1, destination) && d.binds(2, channels->at(i)));
-      EXPECT_EQ(d.value<int>(3), int(c.sizes[i].first));
-      EXPECT_EQ(d.value<int>(5), i);
-    }
+    const bool reduced = c.whole != 0b1111;
+    ASSERT_EQ(recorder.dispatches().size(), reduced ? 2u : 1u);
+    const auto& whole = recorder.dispatches()[0];
+    EXPECT_EQ(whole.function, "channels_to_image");
+    EXPECT_EQ(whole.grid, (CommandEncoder::Size{1920, 1080, 1}));
+    EXPECT_TRUE(whole.binds(0, destination));
+    EXPECT_EQ(whole.value<int>(5), c.whole);
+    for (int i = 0; i < 4; ++i)
+      if (c.whole & (1 << i)) EXPECT_TRUE(whole.binds(1 + i, channels->at(i))) << i;
+    if (!reduced) continue;
+    const auto& rest = recorder.dispatches()[1];
+    EXPECT_EQ(rest.function, "one_channel_to_image");
+    EXPECT_EQ(rest.grid, (CommandEncoder::Size{1920, 1080, 1}));
+    EXPECT_TRUE(rest.binds(0, destination) && rest.binds(1, destination));
+    EXPECT_EQ(rest.value<int>(8), 0b1111 & ~c.whole);
+    for (int i = 0; i < 4; ++i)
+      if (!(c.whole & (1 << i))) EXPECT_TRUE(rest.binds(2 + i, channels->at(i))) << i;
+    EXPECT_EQ(rest.bytes(6), testing::bytes_of(math::int4{int(c.sizes[0].first), int(c.sizes[1].first),
+                                                           int(c.sizes[2].first), int(c.sizes[3].first)}));
   }
 }
 
@@ -91,31 +119,49 @@ TEST(ChannelsHost, TransformArgumentsAndTheMaskStandIn) {
   DispatchRecorder recorder;
   ChannelsInput split(queue(), source, t, {}, true, kernel_library());
   split.process();
-  ASSERT_EQ(recorder.dispatches().size(), 4u);
-  for (int i = 0; i < 4; ++i) {
-    const auto& d = recorder.dispatches()[i];
+  ASSERT_EQ(recorder.dispatches().size(), 1u);
+  {
+    const auto& d = recorder.dispatches()[0];
+    EXPECT_EQ(d.function, "image_to_channels");
     EXPECT_TRUE(d.binds(0, source));
-    EXPECT_EQ(d.value<float>(5), t.alpha[i]);
-    EXPECT_EQ(d.value<float>(6), t.beta[i]);
-    EXPECT_EQ(d.value<unsigned>(7), 0u) << "input disabled binds 0 whatever `active` holds";
-    EXPECT_EQ(d.value<int>(8), 0);
-    EXPECT_EQ(d.value<uint8_t>(10), 0u);
-    const auto& mask = d.at(11).texture;
-    ASSERT_TRUE(mask);
-    EXPECT_EQ(mask->get_width(), 1u);
-    EXPECT_EQ(testing::read(mask), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(d.bytes(6), testing::bytes_of(t.alpha));
+    EXPECT_EQ(d.bytes(7), testing::bytes_of(t.beta));
+    EXPECT_EQ(d.bytes(8), testing::bytes_of(math::uint4{0u, 0u, 0u, 0u}))
+        << "input disabled binds 0 whatever `active` holds";
+    EXPECT_EQ(d.value<int>(9), 0);
+    EXPECT_EQ(d.bytes(11), testing::bytes_of(math::float4{std::log1p(12.75f), std::log1p(6.35f), std::log1p(4.0f),
+                                                          0.0f}))
+        << "the curve's scales, log1p(alpha)";
   }
 
-  // The merge binds its switch when output is enabled, and a real mask as such.
+  // A reduced plane takes the general split, which binds the mask flag and, with no mask, the
+  // 1 x 1 texture of ones.
+  recorder.clear();
+  ChannelsInput reduced(queue(), source, t, Scales{{{0.5f, 0.5f}, {}, {}, {}}}, true, kernel_library());
+  reduced.process();
+  ASSERT_EQ(recorder.dispatches().size(), 2u);
+  const auto& general = recorder.dispatches()[0];
+  EXPECT_EQ(general.function, "image_to_one_channel");
+  EXPECT_EQ(general.value<uint8_t>(13), 0u);
+  const auto& ones = general.at(14).texture;
+  ASSERT_TRUE(ones);
+  EXPECT_EQ(ones->get_width(), 1u);
+  EXPECT_EQ(testing::read(ones), (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(recorder.dispatches()[1].function, "image_to_channels");
+
+  // The merge binds its switches when output is enabled, only for the channels it writes, and a
+  // real mask as such (which takes the general merge even at full size).
   recorder.clear();
   t.mask = make_texture(2, 2);
   ChannelsOutput merge(queue(), make_texture(4, 2), split.get_channels(), t.inverted(), true, kernel_library());
   merge.process();
-  const auto& d = recorder.dispatches()[1];
-  EXPECT_EQ(d.value<unsigned>(8), 1u);
-  EXPECT_EQ(d.value<int>(9), 1) << "the merge undoes direction 0 with 1";
-  EXPECT_EQ(d.value<uint8_t>(11), 1u);
-  EXPECT_TRUE(d.binds(12, t.mask));
+  ASSERT_EQ(recorder.dispatches().size(), 1u);
+  const auto& d = recorder.dispatches()[0];
+  EXPECT_EQ(d.function, "one_channel_to_image");
+  EXPECT_EQ(d.bytes(11), testing::bytes_of(math::uint4{1u, 1u, 0u, 1u}));
+  EXPECT_EQ(d.value<int>(12), 1) << "the merge undoes direction 0 with 1";
+  EXPECT_EQ(d.value<uint8_t>(14), 1u);
+  EXPECT_TRUE(d.binds(15, t.mask));
 }
 
 TEST(ChannelsHost, ChannelSetIsKeptWhileSizeAndScalesStay) {
@@ -202,23 +248,30 @@ TEST(ChannelsKernel, SplitThenMergeRoundTripsEveryTransform) {
   const std::vector<float> values = {0.0f, 0.001f, 0.18f, 1.0f, 4.0f, 1e3f, 1e6f, 1e30f,
                                      -0.5f, -40.0f, 3e38f, -3e38f, 2.5f, 0.7f, 1e-20f, 17.0f};
   const auto destination = make_texture(2, 2);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    // An expanding split overflows on values past its range; give it the in-range ones only.
-    std::vector<float> input = values;
-    if (c.transform.direction == VLBR_ChannelInverse)
-      for (float& v : input) v = std::clamp(v, -4.0f, 4.0f);
-    const auto src = make_texture(2, 2, 1, input);
-    ChannelsInput split(queue(), src, c.transform, {}, true, kernel_library());
-    split.process();
-    for (int i = 0; i < 4; ++i)
-      for (float v : read_plane(split.get_channels()->at(i))) EXPECT_TRUE(std::isfinite(v)) << "channel " << i;
-    ChannelsOutput merge(queue(), destination, split.get_channels(), c.transform.inverted(), true, kernel_library());
-    merge.process();
-    const auto out = testing::read(destination);
-    ASSERT_EQ(out.size(), input.size());
-    for (size_t k = 0; k < input.size(); ++k)
-      EXPECT_NEAR(out[k], input[k], std::fabs(input[k]) * 2e-5f + 1e-30f) << "value " << k;
+  // A mask of ones changes no value but takes the general split and merge in place of the
+  // straight-line ones: both must round-trip alike.
+  const auto ones = make_texture(2, 2, 1, std::vector<float>(16, 1.0f));
+  for (const auto& [name, plain] : cases) {
+    for (const bool masked : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (masked ? ", masked" : ""));
+      ChannelsDesc::Transform transform = plain;
+      if (masked) transform.mask = ones;
+      // An expanding split overflows on values past its range; give it the in-range ones only.
+      std::vector<float> input = values;
+      if (transform.direction == VLBR_ChannelInverse)
+        for (float& v : input) v = std::clamp(v, -4.0f, 4.0f);
+      const auto src = make_texture(2, 2, 1, input);
+      ChannelsInput split(queue(), src, transform, {}, true, kernel_library());
+      split.process();
+      for (int i = 0; i < 4; ++i)
+        for (float v : read_plane(split.get_channels()->at(i))) EXPECT_TRUE(std::isfinite(v)) << "channel " << i;
+      ChannelsOutput merge(queue(), destination, split.get_channels(), transform.inverted(), true, kernel_library());
+      merge.process();
+      const auto out = testing::read(destination);
+      ASSERT_EQ(out.size(), input.size());
+      for (size_t k = 0; k < input.size(); ++k)
+        EXPECT_NEAR(out[k], input[k], std::fabs(input[k]) * 2e-5f + 1e-30f) << "value " << k;
+    }
   }
 }
 

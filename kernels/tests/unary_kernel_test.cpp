@@ -99,19 +99,24 @@ TEST(UnaryKernelHost, WideRadiiConvolveReducedChannels) {
                     kernel_library());
   DispatchRecorder recorder;
   blur.process(source, destination);
+  // One split per plane size (red with the unreduced alpha, then green, then blue), the two
+  // passes of each blurred channel, and the merges of the planes of the frame's size, then of the
+  // reduced ones.
   const std::vector<std::string> expected = {
-      "image_to_one_channel",       "image_to_one_channel",     "image_to_one_channel",
-      "image_to_one_channel",       "kernel_convolve_horizontal", "kernel_convolve_vertical",
+      "image_to_channels",          "image_to_one_channel",     "image_to_one_channel",
       "kernel_convolve_horizontal", "kernel_convolve_vertical", "kernel_convolve_horizontal",
-      "kernel_convolve_vertical",   "one_channel_to_image",     "one_channel_to_image",
-      "one_channel_to_image",       "one_channel_to_image"};
+      "kernel_convolve_vertical",   "kernel_convolve_horizontal", "kernel_convolve_vertical",
+      "channels_to_image",          "one_channel_to_image"};
   ASSERT_EQ(recorder.names(), expected);
   const auto& d = recorder.dispatches();
   const CommandEncoder::Size channel_grids[3] = {{64, 32, 1}, {16, 8, 1}, {32, 16, 1}};
+  EXPECT_EQ(d[0].value<int>(5), 0b1001) << "red and the unreduced alpha split together";
   for (int c = 0; c < 3; ++c) {
-    const auto& h = d[4 + 2 * c];
-    const auto& v = d[5 + 2 * c];
+    const auto& h = d[3 + 2 * c];
+    const auto& v = d[4 + 2 * c];
     EXPECT_EQ(d[c].grid, channel_grids[c]) << "split of channel " << c;
+    EXPECT_TRUE(d[c].binds(1 + c, blur.get_input()->get_channels()->at(c)));
+    if (c > 0) EXPECT_EQ(d[c].value<int>(7), 1 << c) << "channels the split of channel " << c << " writes";
     EXPECT_EQ(h.grid, channel_grids[c]);
     EXPECT_EQ(v.grid, channel_grids[c]);
     EXPECT_EQ(h.value<int>(5), 23) << "taps of channel " << c;
@@ -121,9 +126,11 @@ TEST(UnaryKernelHost, WideRadiiConvolveReducedChannels) {
     EXPECT_TRUE(h.binds(0, blur.get_input()->get_channels()->at(c)));
     EXPECT_TRUE(v.binds(1, blur.get_input()->get_channels()->at(c)));
     EXPECT_EQ(h.at(1).memory, v.at(0).memory);
-    EXPECT_EQ(d[10 + c].grid, (CommandEncoder::Size{64, 32, 1})) << "merge covers the destination";
   }
-  EXPECT_EQ(d[3].grid, (CommandEncoder::Size{64, 32, 1})) << "alpha is not reduced";
+  for (const auto* merge : {&d[9], &d[10]})
+    EXPECT_EQ(merge->grid, (CommandEncoder::Size{64, 32, 1})) << "merge covers the destination";
+  EXPECT_EQ(d[9].value<int>(5), 0b1001);
+  EXPECT_EQ(d[10].value<int>(8), 0b0110);
   EXPECT_EQ(blur.get_scales()[1], (ChannelsDesc::Scale{0.25f, 0.25f}));
   EXPECT_EQ(blur.get_scales()[3], (ChannelsDesc::Scale{1.0f, 1.0f}));
   EXPECT_EQ(blur.get_output()->get_transform().direction, VLBR_ChannelNone);
@@ -137,7 +144,11 @@ TEST(UnaryKernelHost, RunsOnlyOnceGivenTexturesAndKeepsTheEdgeMode) {
   EXPECT_TRUE(recorder.dispatches().empty()) << "textures given to the constructor only are not enough";
 
   blur.process(source, destination);
-  EXPECT_EQ(recorder.dispatches().size(), 4u + 6u + 4u);
+  // One split and one merge of the four planes (all of the frame's size), and two passes per colour.
+  EXPECT_EQ(recorder.names(), (std::vector<std::string>{"image_to_channels", "kernel_convolve_horizontal",
+                                                        "kernel_convolve_vertical", "kernel_convolve_horizontal",
+                                                        "kernel_convolve_vertical", "kernel_convolve_horizontal",
+                                                        "kernel_convolve_vertical", "channels_to_image"}));
   const auto first_run = recorder.dispatches();
   recorder.clear();
   blur.set_edge_mode(VLBR_EdgeMirror);
@@ -160,7 +171,7 @@ TEST(UnaryKernelHost, RunsOnlyOnceGivenTexturesAndKeepsTheEdgeMode) {
   UnaryKernel bare(queue(), UnaryKernel::Options{}, plain(), true, kernel_library());
   recorder.clear();
   bare.process(source, destination);
-  EXPECT_EQ(recorder.dispatches().size(), 8u);
+  EXPECT_EQ(recorder.names(), (std::vector<std::string>{"image_to_channels", "channels_to_image"}));
 
   GaussianBlur later(queue(), 0.0f, plain(), VLBR_EdgeClamp, 0.001f, true, kernel_library());
   later.set_accuracy(1e-8f);

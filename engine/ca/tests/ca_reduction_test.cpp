@@ -64,11 +64,11 @@ TEST(CAReductionHost, SubPassesRunInOrderWithTheirArguments) {
   DispatchRecorder recorder;
   stage.process();
 
-  EXPECT_TRUE(testing::runs_in_order(recorder, {"kernel_bilinear", "image_to_one_channel", "one_channel_to_image",
+  EXPECT_TRUE(testing::runs_in_order(recorder, {"kernel_bilinear", "image_to_channels", "channels_to_image",
                                                "kernel_convolve2_line", "kernel_derivative_edges",
-                                               "kernel_convolve2_line", "kernel_bilinear",
-                                               "kernel_ca_reduction_overlay", "kernel_dilate", "kernel_dilate",
-                                               "kernel_saturation_average", "kernel_saturation_average",
+                                               "kernel_convolve2_line", "kernel_ca_reduction_overlay",
+                                               "kernel_dilate", "kernel_dilate", "kernel_saturation_average",
+                                               "kernel_saturation_average",
                                                "kernel_ca_reduction"}));
   const auto& reduce = recorder.dispatches().front();
   EXPECT_EQ(reduce.function, "kernel_bilinear");

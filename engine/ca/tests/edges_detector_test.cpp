@@ -18,22 +18,30 @@ using testing::queue;
 using testing::read;
 
 TEST(EdgesDetectorHost, BlursFindsEdgesBlursAndResamples) {
-  const auto source = make_texture(24, 12), destination = make_texture(24, 12);
+  const auto source = make_texture(24, 12), destination = make_texture(24, 12), half = make_texture(12, 6);
   EdgesDetector detector(queue(), {0.75f, 5.0f, 4.0f, 2.0f}, nullptr, nullptr, true, kernel_library());
   EXPECT_FLOAT_EQ(detector.get_blur_details_radius(), 4.75f);
   DispatchRecorder recorder;
   detector.process(source, destination);
+  // A destination of the source's size takes the second blur directly.
   EXPECT_EQ(recorder.names(),
             (std::vector<std::string>{"kernel_convolve2_line", "kernel_convolve2_line", "kernel_derivative_edges",
-                                      "kernel_convolve2_line", "kernel_convolve2_line", "kernel_bilinear"}));
+                                      "kernel_convolve2_line", "kernel_convolve2_line"}));
   const auto& edges = testing::one(recorder, "kernel_derivative_edges");
   EXPECT_EQ(edges.value<float>(2), 4.0f);
   EXPECT_EQ(edges.value<float>(3), 2.0f);
   EXPECT_EQ(edges.grid, testing::grid(24, 12));
   EXPECT_EQ(edges.at(1).texture->get_pixel_format(), PixelFormat::rgba32float);
+  EXPECT_TRUE(recorder.dispatches()[3].binds(0, edges.at(1).texture));
+  EXPECT_TRUE(recorder.dispatches().back().binds(1, destination));
+
+  // Another size: the edge map is blurred in place and resampled into the destination.
+  recorder.clear();
+  detector.process(source, half);
   const auto& resample = recorder.dispatches().back();
-  EXPECT_TRUE(resample.binds(0, edges.at(1).texture));
-  EXPECT_TRUE(resample.binds(1, destination));
+  EXPECT_EQ(resample.function, "kernel_bilinear");
+  EXPECT_TRUE(resample.binds(0, testing::one(recorder, "kernel_derivative_edges").at(1).texture));
+  EXPECT_TRUE(resample.binds(1, half));
 
   for (auto [details, radius] : {std::pair{1.0f, 1.0f}, std::pair{0.0f, 16.0f}}) {
     detector.update_options({details, 2, 3, 4});

@@ -44,7 +44,7 @@ TEST(BloomHost, SubPassesRunInOrderWithTheirArguments) {
   FilmBloomKernel(queue(), state, nullptr, nullptr, true, kernel_library()).process(source, destination);
 
   EXPECT_TRUE(testing::runs_in_order(
-      recorder, {"kernel_box_average", "kernel_derivative_edges", "kernel_bilinear", "kernel_glowUpperThreshold",
+      recorder, {"kernel_box_average", "kernel_derivative_edges", "kernel_convolve2_line", "kernel_glowUpperThreshold",
                  "kernel_glowReveresedEdges", "kernel_convolve2_line", "kernel_glowBrightness",
                  "kernel_glowBlendInverseMask", "kernel_glowMaskBlender", "kernel_convolve2_line",
                  "kernel_glowBlender"}));
@@ -71,7 +71,8 @@ TEST(BloomHost, SubPassesRunInOrderWithTheirArguments) {
   const auto& masked = one(recorder, "kernel_glowMaskBlender");
   EXPECT_TRUE(masked.binds(0, emitter));
   EXPECT_TRUE(masked.binds(1, working));
-  EXPECT_TRUE(masked.binds(2, one(recorder, "kernel_bilinear").at(1).texture)) << "the edge map";
+  // The edge map: the last pass of the edge finder's second blur writes it.
+  EXPECT_TRUE(masked.binds(2, named(recorder, "kernel_convolve2_line")[3]->at(1).texture)) << "the edge map";
   const auto& blend = one(recorder, "kernel_glowBlender");
   EXPECT_TRUE(blend.binds(1, destination));
   EXPECT_TRUE(blend.binds(2, source));

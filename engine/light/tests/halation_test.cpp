@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "engine/ca/tests/stage_test_support.h"
@@ -39,11 +40,12 @@ struct Recorded {
 
 TEST(HalationHost, DefaultsGiveTheWorkedRadiiTransformsAndArguments) {
   Recorded run(halation_state(), 2, 1080);
-  const auto splits = named(run.recorder, "image_to_one_channel");
-  ASSERT_GE(splits.size(), 8u);  // four channels, mask blur then the first contrast blur
-  EXPECT_FLOAT_EQ(splits[0]->value<float>(5), 9.525f) << "red alpha x (1 + power)";
-  EXPECT_FLOAT_EQ(splits[1]->value<float>(5), 6.525f) << "green alpha x (1 + power)";
-  EXPECT_FLOAT_EQ(splits[2]->value<float>(5), 4.0f);
+  const auto splits = named(run.recorder, "image_to_channels");
+  ASSERT_GE(splits.size(), 2u);  // the mask blur, then the first contrast blur
+  const auto alpha = splits[0]->value<std::array<float, 4>>(6);
+  EXPECT_FLOAT_EQ(alpha[0], 9.525f) << "red alpha x (1 + power)";
+  EXPECT_FLOAT_EQ(alpha[1], 6.525f) << "green alpha x (1 + power)";
+  EXPECT_FLOAT_EQ(alpha[2], 4.0f);
 
   HalationKernel stage(queue(), halation_state(), nullptr, nullptr, true, kernel_library());
   float red = 0, green = 0;
@@ -83,9 +85,9 @@ TEST(HalationHost, SubPassesRunInOrderOnTheWorkingTextures) {
   Recorded run(state, 8, 2160);  // reduced to 4 x 1080
   EXPECT_TRUE(testing::runs_in_order(
       run.recorder, {"kernel_bilinear", "kernel_erode", "kernel_erode", "kernel_blend", "kernel_halation_mask",
-                     "kernel_dilate", "kernel_dilate", "image_to_one_channel", "one_channel_to_image",
-                     "kernel_halation_contrast", "image_to_one_channel", "one_channel_to_image",
-                     "image_to_one_channel", "one_channel_to_image", "kernel_erode", "kernel_erode", "kernel_blend",
+                     "kernel_dilate", "kernel_dilate", "image_to_channels", "channels_to_image",
+                     "kernel_halation_contrast", "image_to_channels", "channels_to_image",
+                     "image_to_channels", "channels_to_image", "kernel_erode", "kernel_erode", "kernel_blend",
                      "kernel_halation_layer"}));
   const auto& reduce = run.recorder.dispatches().front();
   EXPECT_TRUE(reduce.binds(0, run.source));
