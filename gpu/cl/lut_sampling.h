@@ -16,33 +16,38 @@
  * and scaled back, lands up to a few ulps beside i; a weight within 2^-22 of the value range of 0
  * or 1 is snapped onto the grid point, so grid points come back exactly instead of as a blend
  * weighted 1 - epsilon. The snap moves a result by at most 2^-22 of the step between two grid
- * points. Written without comparisons (step), so the device vectorises the passes that call it
- * per pixel; with rint and a select it ran at half the speed. */
-static inline float4 vlbr_lut_cell(float4 colour, int n, float4* weights) {
+ * points. Written without comparisons (step): with rint and a select it ran at half the speed.
+ * The clamped position is never negative, so truncation is its floor: PoCL's floor is a library
+ * routine of a dozen instructions, the conversion one. */
+static inline int4 vlbr_lut_cell(float4 colour, int n, float4* weights) {
   float m = (float)(n - 1), snap = m * 0x1p-22f;
   float4 p = fmin(fmax(colour, 0.0f), 1.0f) * m;
-  float4 f = floor(p);
-  float4 w = p - f;
+  int4 f = convert_int4(p);
+  float4 w = p - convert_float4(f);
   float4 up = step(1.0f - snap, w);
   *weights = w * step(snap, w) * (1.0f - up);
-  return f + up;
+  return f + convert_int4(up);
 }
 
 /* A 3D LUT: an n x n x n texture with grid point (r, g, b) at index r + n * (g + n * b). A 1D
  * LUT of the system has the same shape and is read the same way. Trilinear between the eight
  * grid points around the colour, addressed once from the header rather than fetched one by one
  * (this runs per pixel in the stream and profile passes); each axis is clamped into the
- * texture's own extent, so a texture of another shape is never read past its end. */
+ * texture's own extent, so a texture of another shape is never read past its end. Offsets are
+ * 32-bit: in size_t they took a dozen more instructions per pixel (64-bit multiplies spread over
+ * vector lanes), a tenth of the stream pass. A texture of 2^32 texels or more (64 GiB, far beyond
+ * any LUT) reads as 0 like an empty one, so an offset never wraps. */
 static inline float4 vlbr_lut3d(VLBR_TEXTURE_RO lut, float4 colour) {
   int4 s = vlbr_size(lut);
-  if (s.x <= 0 || s.y <= 0 || s.z <= 0) return (float4)(0.0f);
+  if (s.x <= 0 || s.y <= 0 || s.z <= 0 || (ulong)s.x * (ulong)s.y * (ulong)s.z > (ulong)UINT_MAX)
+    return (float4)(0.0f);
   float4 w;
-  float4 f = vlbr_lut_cell(colour, s.x, &w);
-  int x0 = min((int)f.x, s.x - 1), y0 = min((int)f.y, s.y - 1), z0 = min((int)f.z, s.z - 1);
-  size_t dx = (size_t)(min(x0 + 1, s.x - 1) - x0);
-  size_t dy = (size_t)(min(y0 + 1, s.y - 1) - y0) * (size_t)s.x;
-  size_t dz = (size_t)(min(z0 + 1, s.z - 1) - z0) * (size_t)s.x * (size_t)s.y;
-  VLBR_TEXTURE_RO t = lut + vlbr_index(s, x0, y0, z0);
+  int4 last = s - 1;
+  int4 f = min(vlbr_lut_cell(colour, s.x, &w), last);
+  int4 next = min(f + 1, last) - f;
+  uint row = (uint)s.x, slice = (uint)s.x * (uint)s.y;
+  uint dx = (uint)next.x, dy = (uint)next.y * row, dz = (uint)next.z * slice;
+  VLBR_TEXTURE_RO t = lut + 1 + ((uint)f.x + row * (uint)f.y + slice * (uint)f.z);
   float4 c00 = mix(t[0], t[dx], w.x);
   float4 c10 = mix(t[dy], t[dy + dx], w.x);
   float4 c01 = mix(t[dz], t[dz + dx], w.x);
@@ -77,7 +82,6 @@ static inline float4 vlbr_lut_square(VLBR_TEXTURE_RO lut, float4 colour) {
   int level = vlbr_square_level(lut);
   if (level < 1) return (float4)(0.0f);
   float4 w;
-  float4 f = vlbr_lut_cell(colour, level * level, &w);
-  int r = (int)f.x, g = (int)f.y, b = (int)f.z;
-  return mix(vlbr_square_tile(lut, level, r, g, b, w), vlbr_square_tile(lut, level, r, g, b + 1, w), w.z);
+  int4 f = vlbr_lut_cell(colour, level * level, &w);
+  return mix(vlbr_square_tile(lut, level, f.x, f.y, f.z, w), vlbr_square_tile(lut, level, f.x, f.y, f.z + 1, w), w.z);
 }

@@ -33,12 +33,14 @@ static inline float4 vlbr_fetch(VLBR_TEXTURE_RO t, int x, int y, int z) {
   return t[vlbr_index(s, clamp(x, 0, s.x - 1), clamp(y, 0, s.y - 1), clamp(z, 0, s.z - 1))];
 }
 
-/* The texel a per-pixel pass reads at its own position (x, y, z >= 0): that texel of a source of
- * the destination's size, the edge of a smaller one. Arithmetic only, without the branch of
- * vlbr_fetch, so such passes vectorise on the device; the texture holds at least one texel. */
-static inline float4 vlbr_read_clamped(VLBR_TEXTURE_RO t, int x, int y, int z) {
+/* The texel a per-pixel pass reads at its own position p (x, y, z >= 0) of a destination of size d,
+ * where `at` is vlbr_index(d, p): that texel of a source of the destination's size, the edge of a
+ * smaller one; the texture holds at least one texel. Without a branch of its own (vlbr_fetch's),
+ * and reusing the destination's index where the sizes agree: recomputing the clamped index cost a
+ * tenth of a lookup pass such as the stream transform on PoCL's CPU device. */
+static inline float4 vlbr_read_clamped(VLBR_TEXTURE_RO t, int4 d, int4 p, size_t at) {
   int4 s = vlbr_size(t);
-  return t[vlbr_index(s, min(x, s.x - 1), min(y, s.y - 1), min(z, s.z - 1))];
+  return all(s.xyz == d.xyz) ? t[at] : t[vlbr_index(s, min(p.x, s.x - 1), min(p.y, s.y - 1), min(p.z, s.z - 1))];
 }
 
 /* Writes a texel; a position outside the texture (past the grid's rounded-up edge) is ignored. */

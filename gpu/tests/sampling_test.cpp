@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -193,6 +194,49 @@ TEST(LutSampling, GridPointsOfARandomLutComeBackExactly) {
       const std::vector<Point> result = sample(lut, mode, colours);
       for (size_t i = 0; i < table.size(); ++i)
         ASSERT_EQ(result[i], table[i]) << (mode == lut3d ? "3D grid" : "square") << " of " << n << ", point " << i;
+    }
+  }
+}
+
+// Trilinear between the grid points of a random LUT, against a reference on the host. A texture
+// of another shape than n x n x n is read on a grid of its width's n points per axis, each axis
+// clamped into its own extent, so its lookups stay inside it.
+TEST(LutSampling, BetweenGridPointsIsTheTrilinearBlendOfTheEightAround) {
+  std::mt19937 engine(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f), beyond(-0.25f, 1.25f);
+  struct Shape {
+    int width, height, depth;
+  };
+  for (const Shape shape : {Shape{2, 2, 2}, Shape{5, 5, 5}, Shape{17, 17, 17}, Shape{33, 33, 33}, Shape{3, 2, 1},
+                            Shape{4, 1, 3}, Shape{1, 1, 1}, Shape{2, 5, 3}}) {
+    const auto [w, h, d] = shape;
+    std::vector<Point> table(size_t(w) * h * d);
+    for (Point& p : table) p = {unit(engine), unit(engine), unit(engine), unit(engine)};
+    std::vector<float> texels;
+    for (const Point& p : table) texels.insert(texels.end(), p.begin(), p.end());
+    std::vector<Point> colours(200);
+    for (Point& c : colours) c = {beyond(engine), beyond(engine), beyond(engine), 0.0f};
+
+    // Per axis: the cell on the grid of the width's points, its lower and upper point inside the extent.
+    auto axis = [&](float v, int extent, int& low, int& high) {
+      const float position = std::clamp(v, 0.0f, 1.0f) * float(w - 1), cell = std::floor(position);
+      low = std::min(int(cell), extent - 1);
+      high = std::min(low + 1, extent - 1);
+      return position - cell;
+    };
+    const std::vector<Point> result = sample(make_texture(w, h, d, texels), lut3d, colours);
+    for (size_t i = 0; i < colours.size(); ++i) {
+      int r0, r1, g0, g1, b0, b1;
+      const float wr = axis(colours[i][0], w, r0, r1), wg = axis(colours[i][1], h, g0, g1),
+                  wb = axis(colours[i][2], d, b0, b1);
+      auto at = [&](int r, int g, int b, int channel) { return table[r + size_t(w) * (g + size_t(h) * b)][channel]; };
+      for (int channel = 0; channel < 4; ++channel) {
+        auto along_red = [&](int g, int b) { return std::lerp(at(r0, g, b, channel), at(r1, g, b, channel), wr); };
+        const float expected = std::lerp(std::lerp(along_red(g0, b0), along_red(g1, b0), wg),
+                                         std::lerp(along_red(g0, b1), along_red(g1, b1), wg), wb);
+        ASSERT_NEAR(result[i][channel], expected, 1e-5f)
+            << w << "x" << h << "x" << d << ", colour " << i << ", channel " << channel;
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 #include "kernels/bench/frame_bench.h"
@@ -55,10 +56,15 @@ std::shared_ptr<TextureHolder> frame(size_t width, size_t height) {
   return TextureHolder::Make(queue(), TextureDesc::rgba32float(width, height), texels.data());
 }
 
+// Besides the time per frame, the process's CPU time per frame ("cpu_ms": every thread of a CPU
+// device's driver included), which other builds running on the machine disturb far less.
 template <typename Pass>
 void run(benchmark::State& state, Pass& pass, size_t width, size_t height) {
   pass.process();  // warm-up: code generation and the LUT upload
+  const std::clock_t start = std::clock();
   for (auto _ : state) pass.process();
+  const double cpu_ms = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
+  state.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(state.iterations() * TextureDesc::rgba32float(width, height).get_length());
 }
 

@@ -59,15 +59,19 @@ static inline float3 vlbr_stream_function(VLBR_StreamSpace space, int direction,
   return vlbr_stream_finite(c);
 }
 
-__kernel void kernel_stream_transform(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO lut,
-                                      VLBR_StreamSpace space, int direction, vlbr_bool lut_enabled,
-                                      vlbr_bool apply_function, float impact) {
+/* Groups of 128 texels along a row (lut_bench StreamTransformPass, PoCL's CPU device): a device
+ * like that runs a work-group as one loop over its work-items and works out what they all share
+ * (the flags, the record's fields, the matrix inverses of the functional transform) once per
+ * group, ahead of that loop. With groups of the SIMD width (8) an HD frame is 260 thousand groups,
+ * and that set-up, with the registers it holds through the loop, cost a sixth of the pass. */
+__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_stream_transform(
+    VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO lut, VLBR_StreamSpace space, int direction,
+    vlbr_bool lut_enabled, vlbr_bool apply_function, float impact) {
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   size_t at = vlbr_index(d, p.x, p.y, p.z);
-  /* The source texel at the same place, read without a branch so the device vectorises the kernel. */
-  float4 s = vlbr_read_clamped(source, p.x, p.y, p.z);
+  float4 s = vlbr_read_clamped(source, d, p, at);
   bool apply_lut = lut_enabled && !space.lut_is_identity;
   if (!apply_lut && !apply_function) {
     destination[at] = s;
@@ -75,10 +79,7 @@ __kernel void kernel_stream_transform(VLBR_TEXTURE_RO source, VLBR_TEXTURE desti
   }
   float3 c = s.xyz;
   if (apply_function && direction == 0) c = vlbr_stream_function(space, direction, c);
-  /* Looked up whether it applies or not: a lookup under a condition keeps the device from
-   * vectorising it, which costs more than the lookup (a bound LUT always exists). */
-  float3 looked = vlbr_lut3d(lut, (float4)(c, 0.0f)).xyz;
-  c = apply_lut ? looked : c;
+  if (apply_lut) c = vlbr_lut3d(lut, (float4)(c, 0.0f)).xyz;
   if (apply_function && direction != 0) c = vlbr_stream_function(space, direction, c);
   /* The ends are exact (a blend would turn -0 into +0 at 0). */
   float3 mixed = impact == 1.0f ? c : impact == 0.0f ? s.xyz : s.xyz * (1.0f - impact) + c * impact;

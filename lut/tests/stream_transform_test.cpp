@@ -263,6 +263,50 @@ TEST(StreamTransformDevice, AppliesTheLutToClampedColourAndKeepsAlpha) {
   }
 }
 
+// Each destination texel reads the source texel at its own place, clamped to the source's edge:
+// a source of another size is read at its own row and slice lengths, not at the destination's index.
+TEST(StreamTransformDevice, ASourceOfAnotherSizeIsReadAtEachTexelsOwnPlace) {
+  const testing::ColourFunction swap = [](const Rgb& c) { return Rgb{c[2], c[0], c[1]}; };
+  static const std::vector<float> swap_grid = testing::grid(5, swap);
+  struct Case {
+    const char* name;
+    _VLBR_StreamSpace_ space;
+    testing::ColourFunction f;
+  };
+  const Case cases[] = {{"identity space", rec709(), testing::identity},
+                        {"channel swap LUT", lut_space("channel_swap", swap_grid, 5), swap}};
+  struct Size {
+    int width, height, depth;
+    std::string text() const { return std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth); }
+  };
+  const std::pair<Size, Size> sizes[] = {{{3, 2, 1}, {5, 3, 1}}, {{5, 3, 1}, {3, 2, 1}}, {{4, 2, 1}, {4, 3, 1}},
+                                         {{2, 2, 1}, {2, 2, 2}}};
+  for (const Case& c : cases) {
+    for (const auto& [from, to] : sizes) {
+      SCOPED_TRACE(std::string(c.name) + ", " + from.text() + " into " + to.text());
+      std::vector<float> texels;
+      for (int z = 0; z < from.depth; ++z)
+        for (int y = 0; y < from.height; ++y)
+          for (int x = 0; x < from.width; ++x) texels.insert(texels.end(), {x / 8.0f, y / 4.0f, z / 2.0f, 0.25f});
+      const auto source = make_texture(from.width, from.height, from.depth, texels);
+      const auto destination = make_texture(to.width, to.height, to.depth);
+      transform(c.space, kForward, source, destination).process();
+      std::vector<float> under;  // the source texel under each destination texel
+      for (int z = 0; z < to.depth; ++z) {
+        for (int y = 0; y < to.height; ++y) {
+          for (int x = 0; x < to.width; ++x) {
+            const size_t x0 = std::min(x, from.width - 1), y0 = std::min(y, from.height - 1),
+                         z0 = std::min(z, from.depth - 1);
+            const size_t at = 4 * (x0 + from.width * (y0 + from.height * z0));
+            under.insert(under.end(), texels.begin() + at, texels.begin() + at + 4);
+          }
+        }
+      }
+      EXPECT_TRUE(testing::texels_near(read(destination), expected(under, c.f, 1.0f), 1e-6f));
+    }
+  }
+}
+
 TEST(StreamTransformDevice, FunctionalTransformRoundTripsAndStaysFinite) {
   _VLBR_StreamSpace_ space = rec709();
   space.function_is_identity = false;

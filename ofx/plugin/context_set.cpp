@@ -10,6 +10,7 @@
 #include "ofx/plugin/contexts/gate_weave_context.h"
 #include "ofx/plugin/contexts/grain_context.h"
 #include "ofx/plugin/contexts/halation_context.h"
+#include "ofx/plugin/contexts/input_context.h"
 #include "ofx/plugin/contexts/output_context.h"
 #include "ofx/plugin/contexts/vignette_context.h"
 
@@ -43,6 +44,7 @@ plugin::Group bit_of(ContextKind kind) {
 std::shared_ptr<EffectContext> make(ContextKind kind, plugin::Group first, plugin::Group second,
                                     const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect) {
   switch (kind) {
+    case ContextKind::input: return std::make_shared<InputContext>(first, second, user, effect);
     case ContextKind::film_expand: return std::make_shared<FilmExpandContext>(first, second, user, effect);
     case ContextKind::film_print: return std::make_shared<FilmPrintContext>(first, second, user, effect);
     case ContextKind::false_color: return std::make_shared<FalseColorContext>(first, second, user, effect);
@@ -61,6 +63,7 @@ std::shared_ptr<EffectContext> make(ContextKind kind, plugin::Group first, plugi
 
 bool is_built(ContextKind kind) {
   switch (kind) {
+    case ContextKind::input:
     case ContextKind::film_expand:
     case ContextKind::film_print:
     case ContextKind::false_color:

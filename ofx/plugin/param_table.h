@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -33,17 +34,35 @@ struct Choice {
 };
 // A push button: it folds into nothing; the effect instance answers its presses by name.
 struct Button {};
+// A choice whose options the context fills at run time from a catalogue. Its index names another
+// option once the catalogue changes, so the host does not keep it with a project: the context
+// keeps what it needs to choose again beside it.
+struct Listed {};
+// A choice of a list the context builds when it describes (TableContext::id_options), kept with a
+// project by the option's id: a string choice where the host has string choices, else a plain one
+// kept by position. The context reads it (chosen_option_id) and folds it itself.
+struct IdChoice {};
+// One option of an id choice: the id kept with the project and the text shown.
+struct IdOption {
+  std::string id;
+  std::string label;
+};
+// A text kept with the project that the context reads itself (the ids its catalogue lists are
+// chosen again from).
+struct Text {};
 using Binding = std::variant<Field<State::Segment>, Field<State::Cut>, Field<State::Limits>, Field<State::Threshold>,
                              Field<float>, Field<bool>, Field<int32_t>, Field<State::Position::Coord>,
-                             Choice<VLBR_BlendingMode>, Choice<CLutCubeOutput::Options::Resolution>, Button>;
+                             Choice<VLBR_BlendingMode>, Choice<CLutCubeOutput::Options::Resolution>, Button, Listed,
+                             IdChoice, Text>;
 
 // The field at a member path from the State: field<&State::grain, &State::Grain::amount>.
 template <auto... path>
 inline constexpr auto field = +[](State& state) -> auto& { return (state .* ... .* path); };
 
 // What the host is given: a slider for a number field, an integer slider for an integer field, a
-// checkbox for a bool field, a 2D position for a point, a choice for a fixed list, a push button.
-enum class Kind { slider, int_slider, checkbox, point, choice, button };
+// checkbox for a bool field, a 2D position for a point, a choice for a fixed list, a push button,
+// a choice kept by id, a text.
+enum class Kind { slider, int_slider, checkbox, point, choice, button, id_choice, text };
 
 enum Flag : uint32_t {
   secret = 1u << 0,        // declared hidden: its value still travels with the instance
@@ -79,6 +98,7 @@ struct Param {
   plugin::Group on_by = 0;     // a checkbox switched on by default when the second mask has these bits
   size_t group = 0;            // its group: an index into the table's groups
   plugin::Group shown_by = 0;  // first-mask bits any of which show it; without them it is hidden and never read
+  plugin::Group declared_by = 0;  // first-mask bits any of which declare it; 0: always (with its group)
 };
 
 struct ParamGroup {
@@ -106,6 +126,9 @@ inline Kind kind_of(const Param& param) {
   if (std::holds_alternative<Field<int32_t>>(param.field)) return Kind::int_slider;
   if (std::holds_alternative<Field<State::Position::Coord>>(param.field)) return Kind::point;
   if (std::holds_alternative<Button>(param.field)) return Kind::button;
+  if (std::holds_alternative<Listed>(param.field)) return Kind::choice;
+  if (std::holds_alternative<IdChoice>(param.field)) return Kind::id_choice;
+  if (std::holds_alternative<Text>(param.field)) return Kind::text;
   if (std::visit([](auto binding) { return is_choice<decltype(binding)>; }, param.field)) return Kind::choice;
   return Kind::slider;
 }
@@ -120,6 +143,11 @@ inline bool starts_on(const Param& param, bool field_default, plugin::Group seco
 
 inline bool is_declared(const ParamGroup& group, plugin::Group first) {
   return group.declared_by == 0 || plugin::group::has(first, group.declared_by);
+}
+
+// Whether a row of a declared group is declared under this first mask.
+inline bool is_declared(const Param& param, plugin::Group first) {
+  return param.declared_by == 0 || plugin::group::has(first, param.declared_by);
 }
 
 // Whether a row is shown (and read) under this first mask.

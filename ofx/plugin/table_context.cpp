@@ -87,6 +87,10 @@ void fold(const table::Choice<Value>& choice, const table::Param&, OFX::Param* h
 }
 
 void fold(table::Button, const table::Param&, OFX::Param*, double, State&) {}
+void fold(table::Listed, const table::Param&, OFX::Param*, double, State&) {}
+// Read by their context itself.
+void fold(table::IdChoice, const table::Param&, OFX::Param*, double, State&) {}
+void fold(table::Text, const table::Param&, OFX::Param*, double, State&) {}
 
 // The option names of a choice row.
 const std::vector<std::string>& option_names(const table::Binding& binding) {
@@ -104,6 +108,16 @@ const std::vector<std::string>& option_names(const table::Binding& binding) {
 
 std::string or_label(std::string_view label, const table::Labels& labels) {
   return text(label.empty() ? labels.label : label);
+}
+
+// The labels and hint of a row declared without a helper, under its group and on the page.
+void place(OFX::ParamDescriptor& param, const table::Param& row, OFX::PageParamDescriptor& page,
+           const OFX::GroupParamDescriptor& group) {
+  param.setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
+                  or_label(row.labels.long_label, row.labels));
+  param.setHint(text(row.hint));
+  param.setParent(group);
+  page.addChild(param);
 }
 
 }  // namespace
@@ -129,21 +143,28 @@ TableContext::TableContext(table::Table table, plugin::Group first, plugin::Grou
       case Kind::button:
         handles_.push_back(fetch<OFX::PushButtonParam, &OFX::ParamSet::fetchPushButtonParam>(name));
         break;
+      case Kind::id_choice: handles_.push_back(fetch_id_choice(name)); break;
+      case Kind::text: handles_.push_back(fetch<OFX::StringParam, &OFX::ParamSet::fetchStringParam>(name)); break;
     }
   }
 }
 
+// An id choice is a string choice where the host had string choices when it described, else a
+// plain one.
+OFX::Param* TableContext::fetch_id_choice(const std::string& name) const {
+  if (!effect() || !effect()->paramExists(name)) return nullptr;
+  if (effect()->getParamType(name) == OFX::eStrChoiceParam) return effect()->fetchStrChoiceParam(name);
+  return effect()->fetchChoiceParam(name);
+}
+
 void TableContext::describe_row(const table::Param& row, State& defaults, OFX::PageParamDescriptor& page,
                                 OFX::ImageEffectDescriptor& descriptor, OFX::GroupParamDescriptor& group) const {
+  if (!table::is_declared(row, first_mask())) return;
   const std::string name = text(row.name);
   OFX::ValueParamDescriptor* param = nullptr;
   if (table::kind_of(row) == Kind::button) {
     OFX::PushButtonParamDescriptor* button = descriptor.definePushButtonParam(name);
-    button->setLabels(text(row.labels.label), or_label(row.labels.short_label, row.labels),
-                      or_label(row.labels.long_label, row.labels));
-    button->setHint(text(row.hint));
-    button->setParent(group);
-    page.addChild(*button);
+    place(*button, row, page, group);
     if ((row.flags & table::secret) || !table::is_shown(row, first_mask())) button->setIsSecret(true);
     return;
   }
@@ -185,8 +206,32 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
           define_selector(descriptor, name, text(row.labels.label), text(row.hint), page, group);
       for (const std::string& option : option_names(row.field)) list->appendOption(option, option);
       // A fixed list: an index saved with a project names the same option when it is reopened.
-      list->setIsPersistent(true);
+      if (!std::holds_alternative<table::Listed>(row.field)) list->setIsPersistent(true);
       param = list;
+      break;
+    }
+    case Kind::id_choice: {
+      // Kept with the project: a string choice keeps the option's id, which names the same
+      // entry however the list is ordered; a plain choice keeps the position in the list.
+      const std::vector<table::IdOption> options = id_options(row.name);
+      const std::string label = text(row.labels.label), hint = text(row.hint);
+      if (OFX::getImageEffectHostDescription()->supportsStrChoice) {
+        OFX::StrChoiceParamDescriptor* list = define_string_selector(descriptor, name, label, hint, page, group);
+        for (const table::IdOption& option : options) list->appendOption(option.id, option.label);
+        if (!options.empty()) list->setDefault(options.front().id);
+        param = list;
+      } else {
+        OFX::ChoiceParamDescriptor* list = define_selector(descriptor, name, label, hint, page, group);
+        for (const table::IdOption& option : options) list->appendOption(option.label);
+        param = list;
+      }
+      param->setIsPersistent(true);
+      break;
+    }
+    case Kind::text: {
+      OFX::StringParamDescriptor* string = descriptor.defineStringParam(name);
+      place(*string, row, page, group);
+      param = string;
       break;
     }
     case Kind::button: break;  // declared above
@@ -254,6 +299,26 @@ OFX::BooleanParam* TableContext::checkbox(std::string_view name) const {
 
 OFX::ChoiceParam* TableContext::choice(std::string_view name) const {
   return static_cast<OFX::ChoiceParam*>(handle(name, Kind::choice));
+}
+
+OFX::PushButtonParam* TableContext::button(std::string_view name) const {
+  return static_cast<OFX::PushButtonParam*>(handle(name, Kind::button));
+}
+
+OFX::StringParam* TableContext::text_param(std::string_view name) const {
+  return static_cast<OFX::StringParam*>(handle(name, Kind::text));
+}
+
+std::vector<table::IdOption> TableContext::id_options(std::string_view) const { return {}; }
+
+std::string TableContext::chosen_option_id(std::string_view name, double time) const {
+  OFX::Param* param = handle(name, Kind::id_choice);
+  if (!param) return {};
+  if (param->getType() == OFX::eStrChoiceParam) return static_cast<OFX::StrChoiceParam*>(param)->getValueAtTime(time);
+  const int index = static_cast<OFX::ChoiceParam*>(param)->getValueAtTime(time);
+  const std::vector<table::IdOption> options = id_options(name);
+  if (index < 0 || static_cast<size_t>(index) >= options.size()) return {};
+  return options[static_cast<size_t>(index)].id;
 }
 
 }  // namespace velumbra::ofx

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -15,12 +16,23 @@ namespace velumbra::testing {
 
 namespace fs = std::filesystem;
 
-CatalogueFixture::CatalogueFixture() {
+namespace {
+
+std::string temporary_dir() {
   std::string pattern = (fs::temp_directory_path() / "velumbra-catalogue-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     throw std::runtime_error("cannot create a temporary storage directory from " + pattern);
   }
-  dir_ = pattern;
+  return pattern;
+}
+
+}  // namespace
+
+CatalogueFixture::CatalogueFixture() : CatalogueFixture(temporary_dir()) {}
+
+CatalogueFixture::CatalogueFixture(std::string dir) : dir_(std::move(dir)) {
+  fs::create_directories(dir_);
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
   for (const std::string& folder : {camera_luts_dir() + "/cache", film_luts_dir() + "/cache"}) {
     fs::create_directories(folder);
   }

@@ -25,6 +25,9 @@ namespace velumbra::testing {
 class CatalogueFixture {
  public:
   CatalogueFixture();
+  // The same over a given folder, such as the per-user folder a plug-in under test opens: created
+  // (mode 0700) with its LUT folders when missing, and removed when the fixture is destroyed.
+  explicit CatalogueFixture(std::string dir);
   ~CatalogueFixture();
   CatalogueFixture(const CatalogueFixture&) = delete;
   CatalogueFixture& operator=(const CatalogueFixture&) = delete;

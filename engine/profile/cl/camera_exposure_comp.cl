@@ -21,10 +21,11 @@ __kernel void kernel_velumbra_camera_exposure_comp(VLBR_TEXTURE_RO source, VLBR_
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 texel = vlbr_read_clamped(source, p.x, p.y, p.z);
+  size_t at = vlbr_index(d, p.x, p.y, p.z);
+  float4 texel = vlbr_read_clamped(source, d, p, at);
   if (compensation != 0.0f) {
     float offset = compensation * VLBR_CAMERA_LOG_STOP;  /* its own statement: never fused */
     texel.xyz = vlbr_finite(texel.xyz + offset);
   }
-  destination[vlbr_index(d, p.x, p.y, p.z)] = texel;
+  destination[at] = texel;
 }

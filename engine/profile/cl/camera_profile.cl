@@ -7,7 +7,8 @@ __kernel void kernel_velumbra_camera_profile(VLBR_TEXTURE_RO source, VLBR_TEXTUR
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 texel = vlbr_read_clamped(source, p.x, p.y, p.z);
+  size_t at = vlbr_index(d, p.x, p.y, p.z);
+  float4 texel = vlbr_read_clamped(source, d, p, at);
   float3 rgb = vlbr_finite(vlbr_lut3d(lut, texel).xyz);
-  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(rgb, texel.w);
+  destination[at] = (float4)(rgb, texel.w);
 }

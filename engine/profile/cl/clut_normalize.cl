@@ -7,8 +7,9 @@ __kernel void kernel_velumbra_clut_normalize(VLBR_TEXTURE_RO source, VLBR_TEXTUR
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 texel = vlbr_read_clamped(source, p.x, p.y, p.z);
+  size_t at = vlbr_index(d, p.x, p.y, p.z);
+  float4 texel = vlbr_read_clamped(source, d, p, at);
   float3 rgb = vlbr_finite(texel.xyz);
   if (clamp_unit) rgb = clamp(rgb, 0.0f, 1.0f);
-  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(rgb, texel.w);
+  destination[at] = (float4)(rgb, texel.w);
 }

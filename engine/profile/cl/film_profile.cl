@@ -36,7 +36,8 @@ __kernel void kernel_velumbra_film_profile(VLBR_TEXTURE_RO source, VLBR_TEXTURE 
   int4 p = vlbr_position();
   int4 d = vlbr_size(destination);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  float4 texel = vlbr_read_clamped(source, p.x, p.y, p.z);
+  size_t at = vlbr_index(d, p.x, p.y, p.z);
+  float4 texel = vlbr_read_clamped(source, d, p, at);
   if (impact != 0.0f) {
     /* Off, the compression blends nothing in: values above the knee read the LUT's edge, as the
      * lookup clamps them anyway. Computed either way, which keeps the kernel free of a branch. */
@@ -48,5 +49,5 @@ __kernel void kernel_velumbra_film_profile(VLBR_TEXTURE_RO source, VLBR_TEXTURE 
     }
     texel.xyz = vlbr_finite(impact == 1.0f ? r : texel.xyz + (r - texel.xyz) * impact);
   }
-  destination[vlbr_index(d, p.x, p.y, p.z)] = texel;
+  destination[at] = texel;
 }

@@ -45,7 +45,7 @@ class ButtonHostTest : public PluginHostTest {
   static void SetUpTestSuite() {
     catalogue_ = std::make_unique<velumbra::testing::CatalogueFixture>();
     if (WithFilm) catalogue_->add_film(catalogue_->film_profile(Defaults::default_profile_id));
-    fs::create_directories(data_home());
+    fs::create_directories(storage_root());
     fs::remove_all(storage());
     fs::create_directory_symlink(catalogue_->dir(), storage());
     start(*Bundle);
@@ -53,7 +53,7 @@ class ButtonHostTest : public PluginHostTest {
   static void TearDownTestSuite() {
     PluginHostTest::TearDownTestSuite();
     std::error_code ignored;
-    fs::remove_all(data_home(), ignored);
+    fs::remove_all(storage_root(), ignored);
     catalogue_.reset();
   }
   void SetUp() override {
@@ -67,7 +67,7 @@ class ButtonHostTest : public PluginHostTest {
     PluginHostTest::TearDown();
   }
 
-  static fs::path storage() { return data_home() / effect_id; }
+  static fs::path storage() { return storage_root() / effect_id; }
   static fs::path presets() { return storage() / "presets"; }
 
   fs::path record_of(const char* application) const { return records_.path() / (std::string(application) + ".args"); }

@@ -36,12 +36,12 @@ inline bool host_renders_opencl() { return host_standard != host::Standard::plai
 
 class PluginHostTest : public ::testing::Test {
  protected:
-  // The test process's XDG data folder: the plug-in's storage folder is <data_home>/<effect_id>.
-  static std::filesystem::path data_home() {
+  // The test process's own XDG_DATA_HOME: the plug-in's per-user folder is storage_root()/effect_id.
+  static std::filesystem::path storage_root() {
     return std::filesystem::temp_directory_path() / ("velumbra_plugin_test_" + std::to_string(getpid()));
   }
   static void start(const char* bundle, host::HostOptions options = {}) {
-    const auto storage = data_home();
+    const auto storage = storage_root();
     std::filesystem::create_directories(storage);
     setenv("XDG_DATA_HOME", storage.c_str(), 1);
     unsetenv("VELUMBRA_LUT_KEY");

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ofx/plugin/choice_lists.h"
 #include "ofx/plugin/context_set.h"
+#include "ofx/plugin/contexts/camera_selectors.h"
 #include "engine/defaults.h"
 #include "ofx/plugin/host_rules.h"
 #include "ofx/plugin/include_marks.h"
@@ -62,8 +65,9 @@ TEST(ContextTable, MaskSelectsContexts) {
       {132, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::grain, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::film_breath, {ContextKind::film_print, ContextKind::film_breath}},
-      // The input class joins later: its bit creates nothing.
-      {plugin::group::input | plugin::group::blur, {ContextKind::film_print, ContextKind::blur}},
+      {plugin::group::input | plugin::group::blur, {ContextKind::input, ContextKind::film_print, ContextKind::blur}},
+      // Its sub-stage bits alone create no input context.
+      {plugin::group::input_camera | plugin::group::input_ca_reduction, {ContextKind::film_print}},
       {plugin::group::halation | plugin::group::bloom | plugin::group::false_color | plugin::group::output |
            plugin::group::export_options,
        {ContextKind::film_print, ContextKind::false_color, ContextKind::halation, ContextKind::bloom,
@@ -133,8 +137,15 @@ TEST(IncludeMarks, FollowTheCreatedContexts) {
       {0x4800,              {false, true, true, false, false, true,  true,  false, false, false, false, true,  false, true,  false, false, false}},
       {0x20000,             {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, true,  false}},
       {0x400,               {false, true, true, false, false, true,  true,  false, false, false, true,  false, false, false, false, false, false}},
-      // Input joins later: its bit includes nothing yet.
-      {0x3F901,             {false, true, true, false, false, true,  true,  true,  false, true,  false, true,  true,  true,  true,  true,  false}},
+      {0x3F900,             {false, true, true, false, false, true,  true,  true,  false, true,  false, true,  true,  true,  true,  true,  false}},
+      // The input context sets its own sub-stages from bits 1 and 2, and switches its stage on.
+      {0x1,                 {true,  false, false, false, false, true, true,  false, false, false, false, false, false, false, false, false, true}},
+      {0x3,                 {true,  true,  false, false, false, true, true,  false, false, false, false, false, false, false, false, false, true}},
+      {0x5,                 {true,  false, true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, true}},
+      {0x7,                 {true,  true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, true}},
+      {0x2,                 {false, true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, false}},
+      {0x4,                 {false, true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, false}},
+      {17,                  {true,  false, false, false, true,  true, true,  false, false, false, false, false, false, false, false, false, true}},
   };
   for (const Case& c : cases) {
     State state;
@@ -151,6 +162,36 @@ TEST(IncludeMarks, LeaveEveryOtherFieldAlone) {
   EXPECT_FALSE(state.enabled);
   EXPECT_TRUE(state.grain.enabled);
   EXPECT_TRUE(state.print.enabled);
+}
+
+TEST(CameraSelector, ChosenOptionNamesItsRecord) {
+  using camera_selector::chosen_id;
+  using camera_selector::Entry;
+  // Two vendors share a caption; "Select..." is option 0, the records follow.
+  const std::vector<Entry> entries{{"a", "Alpha"}, {"b1", "Beta"}, {"b2", "Beta"}, {"c", "Gamma"}};
+  struct Case {
+    int index;
+    int options;
+    const char* shown;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {0, 5, "Deselect", ""},          // the placeholder clears the level
+      {1, 5, "Alpha", "a"},
+      {2, 5, "Beta", "b1"},
+      {3, 5, "Beta", "b2"},            // the record at the chosen position, not the first of its caption
+      {2, 4, "Beta", "b1"},
+      {3, 5, "Gamma", "c"},            // the list changed under the host: the first of that caption
+      {4, 5, "Beta", "b1"},
+      {2, 5, "Delta", std::nullopt},   // a caption no record has any more
+      {5, 5, "Gamma", std::nullopt},   // outside the options: the saved id stays
+      {-1, 5, "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chosen_id(c.index, c.options, c.shown, entries), c.expected) << c.index << " " << c.shown;
+  }
+  EXPECT_EQ(chosen_id(0, 1, "Select...", {}), "");
+  EXPECT_EQ(chosen_id(nullptr, 0, entries), std::nullopt);
 }
 
 TEST(RenderEntry, SkipsExactlyTwoWindowSizes) {

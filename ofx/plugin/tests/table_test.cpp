@@ -18,6 +18,7 @@
 #include "ofx/plugin/contexts/gate_weave_context.h"
 #include "ofx/plugin/contexts/grain_context.h"
 #include "ofx/plugin/contexts/halation_context.h"
+#include "ofx/plugin/contexts/input_context.h"
 #include "ofx/plugin/contexts/output_context.h"
 #include "ofx/plugin/contexts/vignette_context.h"
 #include "ofx/plugin/tests/context_host.h"
@@ -31,7 +32,8 @@ const table::Table* const tables[] = {&GrainContext::table(),       &FilmPrintCo
                                       &FilmBreathContext::table(), &GateWeaveContext::table(),
                                       &BlurContext::table(),       &HalationContext::table(),
                                       &BloomContext::table(),      &FalseColorContext::table(),
-                                      &OutputContext::table(),     &ExportContext::table()};
+                                      &OutputContext::table(),     &ExportContext::table(),
+                                      &InputContext::table()};
 
 const char* host_type(table::Kind kind) {
   switch (kind) {
@@ -41,6 +43,10 @@ const char* host_type(table::Kind kind) {
     case table::Kind::point: return kOfxParamTypeDouble2D;
     case table::Kind::choice: return kOfxParamTypeChoice;
     case table::Kind::button: return kOfxParamTypePushButton;
+    // A host without string choices is given a plain one.
+    case table::Kind::id_choice:
+      return host_standard == host::Standard::plain_1_4 ? kOfxParamTypeChoice : kOfxParamTypeStrChoice;
+    case table::Kind::text: return kOfxParamTypeString;
   }
   return "";
 }
@@ -66,7 +72,7 @@ TEST(ParamTable, RowsAreWellFormed) {
         EXPECT_EQ(row.increment, 0);
       } else if (kind == table::Kind::button) {
         EXPECT_EQ(row.increment, 0);
-        EXPECT_EQ(row.flags, 0u) << "a button holds no value";
+        EXPECT_EQ(row.flags & ~table::secret, 0u) << "a button holds no value";
       } else if (kind != table::Kind::slider) {
         EXPECT_EQ(row.increment, 0) << "only a double slider steps";
       } else {
@@ -101,6 +107,10 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
         if (row.group != g) continue;
         SCOPED_TRACE(text(row.name));
         const host::Param* param = effect.params().find(text(row.name));
+        if (!table::is_declared(row, first)) {
+          EXPECT_FALSE(param) << "declared without its bits";
+          continue;
+        }
         ASSERT_TRUE(param);
         rows.insert(text(row.name));
         const host::PropertySet& props = param->props();
@@ -113,8 +123,9 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
         if (table::kind_of(row) == table::Kind::button) continue;  // no value to animate or keep
         EXPECT_EQ(props.get_int(kOfxParamPropAnimates), (row.flags & table::not_animated) ? 0 : 1);
         EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), (row.flags & table::no_render) ? 0 : 1);
-        // Every value the host keeps with a project, choices included: their lists are fixed.
-        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), 1);
+        // Every value the host keeps with a project, fixed choices included; a catalogue list is
+        // rebuilt from what is kept beside it.
+        EXPECT_EQ(props.get_int(kOfxParamPropPersistant), std::holds_alternative<table::Listed>(row.field) ? 0 : 1);
         if (table::kind_of(row) == table::Kind::slider)
           EXPECT_EQ(props.get_double(kOfxParamPropIncrement), row.increment);
       }
@@ -155,6 +166,10 @@ constexpr const char* false_color_bundle = VELUMBRA_FALSE_COLOR_BUNDLE;
 using FinishTableTest = BundleHostTest<&finish_bundle>;
 using FinishOnTableTest = BundleHostTest<&finish_on_bundle>;
 using FalseColorTableTest = BundleHostTest<&false_color_bundle>;
+constexpr const char* input_bundle = VELUMBRA_INPUT_BUNDLE;
+constexpr const char* input_defringe_bundle = VELUMBRA_INPUT_DEFRINGE_BUNDLE;
+using InputTableTest = BundleHostTest<&input_bundle>;
+using InputDefringeTableTest = BundleHostTest<&input_defringe_bundle>;
 
 using namespace plugin::group;
 
@@ -189,6 +204,14 @@ TEST_F(FinishOnTableTest, DeclaredParametersAreTheTableRows) {
 
 TEST_F(FalseColorTableTest, DeclaredParametersAreTheTableRows) {
   expect_declared_tables(described(), false_color | output, false_color);
+}
+
+TEST_F(InputTableTest, DeclaredParametersAreTheTableRows) {
+  expect_declared_tables(described(), input | input_camera | input_ca_reduction);
+}
+
+TEST_F(InputDefringeTableTest, DeclaredParametersAreTheTableRows) {
+  expect_declared_tables(described(), input | input_ca_reduction, input_ca_reduction);
 }
 
 }  // namespace
