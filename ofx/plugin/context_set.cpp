@@ -7,6 +7,7 @@
 #include "ofx/plugin/contexts/film_breath_context.h"
 #include "ofx/plugin/contexts/film_expand_context.h"
 #include "ofx/plugin/contexts/film_print_context.h"
+#include "ofx/plugin/contexts/film_profile_context.h"
 #include "ofx/plugin/contexts/gate_weave_context.h"
 #include "ofx/plugin/contexts/grain_context.h"
 #include "ofx/plugin/contexts/halation_context.h"
@@ -40,11 +41,11 @@ plugin::Group bit_of(ContextKind kind) {
   return 0;
 }
 
-// The context of a kind, or null for kinds whose class this build does not have.
 std::shared_ptr<EffectContext> make(ContextKind kind, plugin::Group first, plugin::Group second,
                                     const std::shared_ptr<platform::User>& user, OFX::ImageEffect* effect) {
   switch (kind) {
     case ContextKind::input: return std::make_shared<InputContext>(first, second, user, effect);
+    case ContextKind::film_profile: return std::make_shared<FilmProfileContext>(first, second, user, effect);
     case ContextKind::film_expand: return std::make_shared<FilmExpandContext>(first, second, user, effect);
     case ContextKind::film_print: return std::make_shared<FilmPrintContext>(first, second, user, effect);
     case ContextKind::false_color: return std::make_shared<FalseColorContext>(first, second, user, effect);
@@ -57,39 +58,18 @@ std::shared_ptr<EffectContext> make(ContextKind kind, plugin::Group first, plugi
     case ContextKind::output: return std::make_shared<OutputContext>(first, second, user, effect);
     case ContextKind::export_options: return std::make_shared<ExportContext>(first, second, user, effect);
     case ContextKind::blur: return std::make_shared<BlurContext>(first, second, user, effect);
-    default: return nullptr;
   }
-}
-
-bool is_built(ContextKind kind) {
-  switch (kind) {
-    case ContextKind::input:
-    case ContextKind::film_expand:
-    case ContextKind::film_print:
-    case ContextKind::false_color:
-    case ContextKind::grain:
-    case ContextKind::halation:
-    case ContextKind::bloom:
-    case ContextKind::vignette:
-    case ContextKind::film_breath:
-    case ContextKind::gate_weave:
-    case ContextKind::output:
-    case ContextKind::export_options:
-    case ContextKind::blur: return true;
-    default: return false;
-  }
+  return nullptr;
 }
 
 }  // namespace
 
 bool selects(ContextKind kind, plugin::Group first) { return has(first, bit_of(kind)); }
 
-bool creates(ContextKind kind, plugin::Group first) { return selects(kind, first) && is_built(kind); }
-
 ContextSet::ContextSet(plugin::Group first, plugin::Group second, const std::shared_ptr<platform::User>& user,
                        OFX::ImageEffect* effect) {
   for (ContextKind kind : creation_order) {
-    if (creates(kind, first)) holders_[static_cast<size_t>(kind)] = make(kind, first, second, user, effect);
+    if (selects(kind, first)) holders_[static_cast<size_t>(kind)] = make(kind, first, second, user, effect);
   }
 }
 

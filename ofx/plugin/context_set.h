@@ -2,8 +2,6 @@
 // Which effect contexts exist for a feature-group mask, and the three orders in which they are
 // visited: creation (factory and instance alike), the list order of every pass over an
 // instance's contexts, and the describe order (the order of the parameter groups on the page).
-// A kind whose context class is not part of this build creates nothing: its mask bit then
-// selects nothing, and its stage is not included.
 
 #include <array>
 #include <memory>
@@ -53,10 +51,9 @@ inline constexpr ContextOrder describe_order{
     ContextKind::export_options, ContextKind::blur,
 };
 
-// The mask test of a kind: its own bit, or any bit at all for the film print context.
+// The mask test of a kind: its own bit, or any bit at all for the film print context. A mask
+// creates exactly the contexts it selects.
 bool selects(ContextKind kind, plugin::Group first);
-// Whether the mask makes a context of that kind: selected, and its class is part of the build.
-bool creates(ContextKind kind, plugin::Group first);
 
 class ContextSet {
  public:

@@ -7,7 +7,7 @@ namespace velumbra::ofx {
 void set_include_marks(State& state, plugin::Group first) {
   using plugin::group::has;
   for (ContextKind kind : creation_order) {
-    const bool present = creates(kind, first);
+    const bool present = selects(kind, first);
     switch (kind) {
       case ContextKind::input:
         if (present) {

@@ -34,6 +34,11 @@ struct Choice {
 };
 // A push button: it folds into nothing; the effect instance answers its presses by name.
 struct Button {};
+// A value the host keeps with the instance for the context itself or for other applications; it
+// folds into no state field. An integer starts at 0 within the row's range; a double is a time
+// stamp (absolute time) from 0 within the row's range.
+template <typename Value>
+struct Kept {};
 // A choice whose options the context fills at run time from a catalogue. Its index names another
 // option once the catalogue changes, so the host does not keep it with a project: the context
 // keeps what it needs to choose again beside it.
@@ -53,7 +58,7 @@ struct Text {};
 using Binding = std::variant<Field<State::Segment>, Field<State::Cut>, Field<State::Limits>, Field<State::Threshold>,
                              Field<float>, Field<bool>, Field<int32_t>, Field<State::Position::Coord>,
                              Choice<VLBR_BlendingMode>, Choice<CLutCubeOutput::Options::Resolution>, Button, Listed,
-                             IdChoice, Text>;
+                             IdChoice, Text, Kept<int32_t>, Kept<double>>;
 
 // The field at a member path from the State: field<&State::grain, &State::Grain::amount>.
 template <auto... path>
@@ -123,7 +128,8 @@ inline constexpr bool is_choice<Choice<Value>> = true;
 
 inline Kind kind_of(const Param& param) {
   if (std::holds_alternative<Field<bool>>(param.field)) return Kind::checkbox;
-  if (std::holds_alternative<Field<int32_t>>(param.field)) return Kind::int_slider;
+  if (std::holds_alternative<Field<int32_t>>(param.field) || std::holds_alternative<Kept<int32_t>>(param.field))
+    return Kind::int_slider;
   if (std::holds_alternative<Field<State::Position::Coord>>(param.field)) return Kind::point;
   if (std::holds_alternative<Button>(param.field)) return Kind::button;
   if (std::holds_alternative<Listed>(param.field)) return Kind::choice;

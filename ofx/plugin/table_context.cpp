@@ -37,6 +37,8 @@ SliderDefault slider_default(const table::Param& row, State& defaults) {
       [&](auto binding) -> SliderDefault {
         if constexpr (std::is_same_v<decltype(binding), table::Field<float>>) {
           return {binding(defaults), row.range->minimum, row.range->maximum};
+        } else if constexpr (std::is_same_v<decltype(binding), table::Kept<double>>) {
+          return {0, row.range->minimum, row.range->maximum};
         } else if constexpr (requires { binding(defaults).min; }) {
           const auto& value = binding(defaults);
           return {slider_value(value), std::min<double>(value.min, value.max), std::max<double>(value.min, value.max)};
@@ -91,6 +93,14 @@ void fold(table::Listed, const table::Param&, OFX::Param*, double, State&) {}
 // Read by their context itself.
 void fold(table::IdChoice, const table::Param&, OFX::Param*, double, State&) {}
 void fold(table::Text, const table::Param&, OFX::Param*, double, State&) {}
+template <typename Value>
+void fold(table::Kept<Value>, const table::Param&, OFX::Param*, double, State&) {}
+
+// An integer row's default: its field's, or 0 for a value kept for the host alone.
+int int_default(const table::Param& row, State& defaults) {
+  if (const auto* field = std::get_if<table::Field<int32_t>>(&row.field)) return (*field)(defaults);
+  return 0;
+}
 
 // The option names of a choice row.
 const std::vector<std::string>& option_names(const table::Binding& binding) {
@@ -177,13 +187,16 @@ void TableContext::describe_row(const table::Param& row, State& defaults, OFX::P
     }
     case Kind::slider: {
       const SliderDefault value = slider_default(row, defaults);
-      param = define_slider(descriptor, name, text(row.labels.label), text(row.hint), &page, &group, value.value,
-                            value.minimum, value.maximum, row.increment, true);
+      OFX::DoubleParamDescriptor* slider = define_slider(descriptor, name, text(row.labels.label), text(row.hint),
+                                                         &page, &group, value.value, value.minimum, value.maximum,
+                                                         row.increment, true);
+      if (std::holds_alternative<table::Kept<double>>(row.field)) slider->setDoubleType(OFX::eDoubleTypeAbsoluteTime);
+      param = slider;
       break;
     }
     case Kind::int_slider:
       param = define_int_slider(descriptor, name, text(row.labels.label), text(row.hint), &page, &group,
-                                std::get<table::Field<int32_t>>(row.field)(defaults),
+                                int_default(row, defaults),
                                 static_cast<int>(row.range->minimum), static_cast<int>(row.range->maximum), true);
       break;
     case Kind::point: {
@@ -299,6 +312,10 @@ OFX::BooleanParam* TableContext::checkbox(std::string_view name) const {
 
 OFX::ChoiceParam* TableContext::choice(std::string_view name) const {
   return static_cast<OFX::ChoiceParam*>(handle(name, Kind::choice));
+}
+
+OFX::IntParam* TableContext::integer(std::string_view name) const {
+  return static_cast<OFX::IntParam*>(handle(name, Kind::int_slider));
 }
 
 OFX::PushButtonParam* TableContext::button(std::string_view name) const {

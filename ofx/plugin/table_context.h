@@ -31,6 +31,7 @@ class TableContext : public EffectContext {
   OFX::DoubleParam* slider(std::string_view name) const;
   OFX::BooleanParam* checkbox(std::string_view name) const;
   OFX::ChoiceParam* choice(std::string_view name) const;
+  OFX::IntParam* integer(std::string_view name) const;
   OFX::PushButtonParam* button(std::string_view name) const;
   // An id choice's handle: a StrChoiceParam or, on a host without string choices, a ChoiceParam.
   OFX::Param* id_choice(std::string_view name) const { return handle(name, table::Kind::id_choice); }

@@ -1,6 +1,9 @@
 #include "lut/container/testing/lut_container_builder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -42,6 +45,24 @@ const LutKeys& test_keys() {
 }
 
 void install_test_keys() { lut_keys::install(test_keys()); }
+
+void write_test_keys_file(const std::string& path) {
+  const auto hex = [](const std::vector<uint8_t>& bytes) {
+    std::string text;
+    for (uint8_t byte : bytes) {
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02x", byte);
+      text += digits;
+    }
+    return text;
+  };
+  const LutKeys& keys = test_keys();
+  std::ofstream out(path);
+  out << R"({"key": ")" << hex(keys.key) << R"(", "iv": ")" << hex(keys.iv) << R"(", "fallback_key": ")"
+      << hex(keys.fallback_key) << R"("})";
+  out.close();
+  if (!out || ::chmod(path.c_str(), 0600) != 0) throw std::runtime_error("cannot write the LUT key file " + path);
+}
 
 std::vector<uint8_t> square_lut_png(int level, int red_offset) {
   if (level < 2 || level > 16) throw std::invalid_argument("square LUT level must be 2 to 16");

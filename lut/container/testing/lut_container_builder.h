@@ -23,6 +23,9 @@ namespace velumbra::testing {
 const LutKeys& test_keys();
 // Makes test_keys() the process-wide settings of the containers.
 void install_test_keys();
+// Writes test_keys() as the keys.json of a user storage folder (hex members, mode 0600), for a
+// plug-in under test that reads its LUT settings at load.
+void write_test_keys_file(const std::string& path);
 
 // An encoded PNG (8-bit RGB) of an identity square LUT with `level`² grid points a side, so the
 // image is level³ pixels square (2 gives 8 × 8, 8 gives 512 × 512). The blue coordinate picks

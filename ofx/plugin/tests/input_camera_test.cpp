@@ -4,13 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,16 +24,6 @@ namespace fixtures = ::velumbra::testing;
 
 constexpr const char* input_bundle = VELUMBRA_INPUT_BUNDLE;
 constexpr int cine_red_offset = 60;  // the cine camera's LUT lifts red by 60/256
-
-std::string hex(const std::vector<uint8_t>& bytes) {
-  std::string text;
-  for (uint8_t byte : bytes) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", byte);
-    text += digits;
-  }
-  return text;
-}
 
 camera::Vendor vendor(const std::string& id, const std::string& name, const std::string& caption) {
   camera::Vendor v;
@@ -73,10 +59,7 @@ class InputCameraTest : public PluginHostTest {
     fixtures::install_test_keys();
     catalogue_ = std::make_unique<fixtures::CatalogueFixture>((storage_root() / effect_id).string());
     const LutKeys& keys = fixtures::test_keys();
-    const std::string keys_path = catalogue_->dir() + "/keys.json";
-    std::ofstream(keys_path) << R"({"key": ")" << hex(keys.key) << R"(", "iv": ")" << hex(keys.iv)
-                             << R"(", "fallback_key": ")" << hex(keys.fallback_key) << R"("})";
-    ::chmod(keys_path.c_str(), 0600);
+    fixtures::write_test_keys_file(catalogue_->dir() + "/keys.json");
 
     camera::References references;
     references.camera_vendors = {vendor("acme", "acme 1", "Acme"), vendor("acme-cine", "acme 2", "Acme"),

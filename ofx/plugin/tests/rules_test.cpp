@@ -65,6 +65,9 @@ TEST(ContextTable, MaskSelectsContexts) {
       {132, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::grain, {ContextKind::film_print, ContextKind::grain}},
       {plugin::group::film_breath, {ContextKind::film_print, ContextKind::film_breath}},
+      {plugin::group::film_profile, {ContextKind::film_profile, ContextKind::film_print}},
+      // Every bit: every kind, in creation order.
+      {0x3FFFF, std::vector<ContextKind>(creation_order.begin(), creation_order.end())},
       {plugin::group::input | plugin::group::blur, {ContextKind::input, ContextKind::film_print, ContextKind::blur}},
       // Its sub-stage bits alone create no input context.
       {plugin::group::input_camera | plugin::group::input_ca_reduction, {ContextKind::film_print}},
@@ -81,12 +84,11 @@ TEST(ContextTable, MaskSelectsContexts) {
     ContextSet set(c.mask, 0, nullptr, nullptr);
     std::vector<ContextKind> created;
     for (ContextKind kind : creation_order) {
-      EXPECT_EQ(creates(kind, c.mask), set.get(kind) != nullptr);
+      EXPECT_EQ(selects(kind, c.mask), set.get(kind) != nullptr);
       if (set.get(kind)) created.push_back(kind);
     }
     EXPECT_EQ(created, c.created) << "mask " << c.mask;
   }
-  // Selection is the whole bit table, whether or not the class is built.
   EXPECT_TRUE(selects(ContextKind::input, plugin::group::input));
   EXPECT_TRUE(selects(ContextKind::film_print, plugin::group::blur));
   EXPECT_FALSE(selects(ContextKind::film_print, 0));
@@ -131,6 +133,7 @@ TEST(IncludeMarks, FollowTheCreatedContexts) {
       {132,                 {false, true, true, false, false, true,  true,  false, true,  false, false, false, false, false, false, false, false}},
       // Bits 1 and 2 change nothing while the input context is absent.
       {0x6,                 {false, true, true, false, false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
+      {0x8,                 {false, true, true, true,  false, true,  true,  false, false, false, false, false, false, false, false, false, false}},
       {0x10,                {false, true, true, false, true,  true,  true,  false, false, false, false, false, false, false, false, false, false}},
       // Film breath drifts the print and colour head, so it includes them.
       {0x2000,              {false, true, true, false, false, true,  true,  false, false, false, false, false, true,  false, false, false, false}},
@@ -146,6 +149,7 @@ TEST(IncludeMarks, FollowTheCreatedContexts) {
       {0x2,                 {false, true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, false}},
       {0x4,                 {false, true,  true,  false, false, true, true,  false, false, false, false, false, false, false, false, false, false}},
       {17,                  {true,  false, false, false, true,  true, true,  false, false, false, false, false, false, false, false, false, true}},
+      {0x3FFFF,             {true,  true,  true,  true,  true,  true, true,  true,  true,  true,  true,  true,  true,  true,  true,  true,  true}},
   };
   for (const Case& c : cases) {
     State state;

@@ -15,6 +15,7 @@
 #include "ofx/plugin/contexts/film_breath_context.h"
 #include "ofx/plugin/contexts/film_expand_context.h"
 #include "ofx/plugin/contexts/film_print_context.h"
+#include "ofx/plugin/contexts/film_profile_context.h"
 #include "ofx/plugin/contexts/gate_weave_context.h"
 #include "ofx/plugin/contexts/grain_context.h"
 #include "ofx/plugin/contexts/halation_context.h"
@@ -33,7 +34,7 @@ const table::Table* const tables[] = {&GrainContext::table(),       &FilmPrintCo
                                       &BlurContext::table(),       &HalationContext::table(),
                                       &BloomContext::table(),      &FalseColorContext::table(),
                                       &OutputContext::table(),     &ExportContext::table(),
-                                      &InputContext::table()};
+                                      &InputContext::table(),      &FilmProfileContext::table()};
 
 const char* host_type(table::Kind kind) {
   switch (kind) {
@@ -62,10 +63,12 @@ TEST(ParamTable, RowsAreWellFormed) {
       EXPECT_TRUE(names.insert(row.name).second) << "the name is taken";
       EXPECT_LT(row.group, t->groups.size());
       EXPECT_FALSE(row.labels.label.empty());
-      // A plain float or integer carries no range of its own, so its row gives one; other fields
-      // give theirs.
+      // A plain float or integer, or a value kept for the host alone, carries no range of its own,
+      // so its row gives one; other fields give theirs.
       EXPECT_EQ(row.range.has_value(), std::holds_alternative<table::Field<float>>(row.field) ||
-                                           std::holds_alternative<table::Field<int32_t>>(row.field));
+                                           std::holds_alternative<table::Field<int32_t>>(row.field) ||
+                                           std::holds_alternative<table::Kept<int32_t>>(row.field) ||
+                                           std::holds_alternative<table::Kept<double>>(row.field));
       const table::Kind kind = table::kind_of(row);
       if (kind == table::Kind::checkbox) {
         EXPECT_TRUE(row.hint.empty());
@@ -170,6 +173,8 @@ constexpr const char* input_bundle = VELUMBRA_INPUT_BUNDLE;
 constexpr const char* input_defringe_bundle = VELUMBRA_INPUT_DEFRINGE_BUNDLE;
 using InputTableTest = BundleHostTest<&input_bundle>;
 using InputDefringeTableTest = BundleHostTest<&input_defringe_bundle>;
+constexpr const char* film_bundle = VELUMBRA_FILM_BUNDLE;
+using FilmTableTest = BundleHostTest<&film_bundle>;
 
 using namespace plugin::group;
 
@@ -212,6 +217,10 @@ TEST_F(InputTableTest, DeclaredParametersAreTheTableRows) {
 
 TEST_F(InputDefringeTableTest, DeclaredParametersAreTheTableRows) {
   expect_declared_tables(described(), input | input_ca_reduction, input_ca_reduction);
+}
+
+TEST_F(FilmTableTest, DeclaredParametersAreTheTableRows) {
+  expect_declared_tables(described(), shipped_first | film_profile);
 }
 
 }  // namespace
