@@ -1,7 +1,5 @@
 #include "ofx/plugin/factory.h"
 
-#include <dlfcn.h>
-
 #include "core/log.h"
 #include "gpu/device.h"
 #include "engine/defaults.h"
@@ -14,12 +12,6 @@
 #include "lut/container/lut_keys.h"
 
 namespace velumbra {
-
-std::string get_installation_path() {
-  Dl_info info{};
-  const bool found = dladdr(reinterpret_cast<const void*>(&get_installation_path), &info) && info.dli_fname;
-  return device::bundle_path(found ? info.dli_fname : "");
-}
 
 namespace ofx::VelumbraGrainOpenCL_x86_64::v4 {
 

@@ -6,6 +6,7 @@
 
 #include "ofx/plugin/context_set.h"
 #include "ofx/plugin/group.h"
+#include "ofx/plugin/installation_path.h"
 #include "ofx/support/support.h"
 
 namespace velumbra {
@@ -24,9 +25,6 @@ inline constexpr int version_major = 4;
 inline constexpr int version_minor = 1;
 inline constexpr int version_micro = 0;
 inline constexpr int version_build = 614;
-
-// The bundle that holds the loaded plug-in library (else the standard installation folder).
-std::string get_installation_path();
 
 namespace ofx::VelumbraGrainOpenCL_x86_64::v4 {
 

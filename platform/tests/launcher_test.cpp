@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/file_text.h"
 #include "core/tests/temp_dir.h"
 #include "platform/launcher.h"
 
@@ -19,13 +20,6 @@ namespace velumbra::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Bundles made of copies of the probe application, which records what it was given.
 class LauncherTest : public ::testing::Test {
@@ -45,7 +39,7 @@ class LauncherTest : public ::testing::Test {
   std::string out() const { return dir_.file("out"); }
   std::vector<std::string> recorded_arguments() const {
     std::vector<std::string> arguments;
-    std::istringstream in(read_file(out()));
+    std::istringstream in(testing::file_text(out()));
     for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
     return arguments;
   }
@@ -155,7 +149,7 @@ TEST_F(LauncherTest, ApplicationInheritsOnlyTheStandardDescriptors) {
   ASSERT_FALSE(launcher.set_url(make_bundle("Tool", "Tool")));
   ASSERT_FALSE(launcher.open(true));
   ::close(leaked);
-  std::istringstream fds(read_file(out() + ".fds"));
+  std::istringstream fds(testing::file_text(out() + ".fds"));
   for (int fd; fds >> fd;) EXPECT_LE(fd, 2) << "descriptor " << fd << " was inherited";
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // An effect instance as the host drives it: parameter edits (each followed by the instance-changed
 // actions), identity tests, and renders in one of two modes: CPU images, or OpenCL buffers on the
-// host's own queue. The host sends one action at a time to an instance; the plug-in's own worker
-// threads may call the suites meanwhile.
+// host's own queue. The host sends one action at a time to an instance, with one exception: a
+// render may run on another thread while an instance-changed action is under way (as a host goes on
+// rendering while a button's application is open). The plug-in's own worker threads may call the
+// suites meanwhile. Parameter writes stay refused while any render of the instance runs.
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -134,10 +137,11 @@ class Instance {
   std::unique_ptr<Effect> effect_;
   std::unique_ptr<Overlay> overlay_;
   bool created_ = false;
-  double current_time_ = 0;
-  bool rendering_ = false;
+  // Written by a render and an instance-changed action running at once.
+  std::atomic<double> current_time_ = 0;
+  std::atomic<bool> rendering_ = false;
   bool delivering_ = false;
-  OfxStatus last_status_ = kOfxStatOK;
+  std::atomic<OfxStatus> last_status_ = kOfxStatOK;
   std::deque<std::string> pending_edits_;
   RenderPass* pass_ = nullptr;  // the render under way
   std::unique_ptr<Buffers> buffers_;
