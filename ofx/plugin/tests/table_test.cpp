@@ -175,6 +175,10 @@ using InputTableTest = BundleHostTest<&input_bundle>;
 using InputDefringeTableTest = BundleHostTest<&input_defringe_bundle>;
 constexpr const char* film_bundle = VELUMBRA_FILM_BUNDLE;
 using FilmTableTest = BundleHostTest<&film_bundle>;
+constexpr const char* all_bundle = VELUMBRA_ALL_BUNDLE;
+constexpr const char* all_but_bundle = VELUMBRA_ALL_BUT_BLUE_COMP_AND_BLUR_BUNDLE;
+using AllTableTest = BundleHostTest<&all_bundle>;
+using AllButBlueCompAndBlurTableTest = BundleHostTest<&all_but_bundle>;
 
 using namespace plugin::group;
 
@@ -221,6 +225,14 @@ TEST_F(InputDefringeTableTest, DeclaredParametersAreTheTableRows) {
 
 TEST_F(FilmTableTest, DeclaredParametersAreTheTableRows) {
   expect_declared_tables(described(), shipped_first | film_profile);
+}
+
+constexpr plugin::Group every_bit = (blur << 1) - 1;
+
+TEST_F(AllTableTest, DeclaredParametersAreTheTableRows) { expect_declared_tables(described(), every_bit); }
+
+TEST_F(AllButBlueCompAndBlurTableTest, DeclaredParametersAreTheTableRows) {
+  expect_declared_tables(described(), every_bit & ~(halation_blue_compensation | blur));
 }
 
 }  // namespace
