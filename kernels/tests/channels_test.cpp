@@ -94,7 +94,9 @@ TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
     EXPECT_TRUE(whole.binds(0, destination));
     EXPECT_EQ(whole.value<int>(5), c.whole);
     for (int i = 0; i < 4; ++i)
-      if (c.whole & (1 << i)) EXPECT_TRUE(whole.binds(1 + i, channels->at(i))) << i;
+      if (c.whole & (1 << i)) {
+        EXPECT_TRUE(whole.binds(1 + i, channels->at(i))) << i;
+      }
     if (!reduced) continue;
     const auto& rest = recorder.dispatches()[1];
     EXPECT_EQ(rest.function, "one_channel_to_image");
@@ -102,7 +104,9 @@ TEST(ChannelsHost, BufferSizesAndGridsFollowTheChannelScales) {
     EXPECT_TRUE(rest.binds(0, destination) && rest.binds(1, destination));
     EXPECT_EQ(rest.value<int>(8), 0b1111 & ~c.whole);
     for (int i = 0; i < 4; ++i)
-      if (!(c.whole & (1 << i))) EXPECT_TRUE(rest.binds(2 + i, channels->at(i))) << i;
+      if (!(c.whole & (1 << i))) {
+        EXPECT_TRUE(rest.binds(2 + i, channels->at(i))) << i;
+      }
     EXPECT_EQ(rest.bytes(6), testing::bytes_of(math::int4{int(c.sizes[0].first), int(c.sizes[1].first),
                                                            int(c.sizes[2].first), int(c.sizes[3].first)}));
   }

@@ -116,7 +116,9 @@ TEST(UnaryKernelHost, WideRadiiConvolveReducedChannels) {
     const auto& v = d[4 + 2 * c];
     EXPECT_EQ(d[c].grid, channel_grids[c]) << "split of channel " << c;
     EXPECT_TRUE(d[c].binds(1 + c, blur.get_input()->get_channels()->at(c)));
-    if (c > 0) EXPECT_EQ(d[c].value<int>(7), 1 << c) << "channels the split of channel " << c << " writes";
+    if (c > 0) {
+      EXPECT_EQ(d[c].value<int>(7), 1 << c) << "channels the split of channel " << c << " writes";
+    }
     EXPECT_EQ(h.grid, channel_grids[c]);
     EXPECT_EQ(v.grid, channel_grids[c]);
     EXPECT_EQ(h.value<int>(5), 23) << "taps of channel " << c;

@@ -120,7 +120,9 @@ TEST(MagicResampler, SymmetricNormalisedAndPeakedAtTheCentre) {
     for (size_t i = 0; i < w.size(); ++i) EXPECT_EQ(w[i], w[w.size() - 1 - i]) << "tap " << i;
     const std::vector<float> half = centre_outward(w);
     for (size_t i = 1; i < half.size(); ++i) EXPECT_LT(half[i], half[i - 1]) << "tap " << i << " from the centre";
-    if (!c.outward.empty()) EXPECT_THAT(half, Pointwise(FloatNear(1e-6f), c.outward));
+    if (!c.outward.empty()) {
+      EXPECT_THAT(half, Pointwise(FloatNear(1e-6f), c.outward));
+    }
   }
 }
 

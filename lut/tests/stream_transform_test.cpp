@@ -259,7 +259,9 @@ TEST(StreamTransformDevice, AppliesTheLutToClampedColourAndKeepsAlpha) {
     SCOPED_TRACE(impact);
     const auto out = run(lut_space("channel_swap", swap_grid, 5), kForward, colours, impact);
     EXPECT_TRUE(testing::texels_near(out, expected(colours, swap, impact), 1e-5f));
-    if (impact == 0.0f) EXPECT_TRUE(same_bits(out, colours));
+    if (impact == 0.0f) {
+      EXPECT_TRUE(same_bits(out, colours));
+    }
   }
 }
 
@@ -349,10 +351,18 @@ TEST(Vel2020, GreyAxisMeetsItsFixedPointsRisesAndClips) {
   }
   for (size_t i = 0; i < 65; ++i) {
     for (int c = 0; c < 3; ++c) {
-      if (i > 0) EXPECT_GT(grey(forward, i)[c], grey(forward, i - 1)[c]) << i;
-      if (i <= 6) EXPECT_EQ(grey(inverse, i)[c], 0.0f) << i;
-      if (i >= 51) EXPECT_EQ(grey(inverse, i)[c], 1.0f) << i;
-      if (i > 6 && i < 51) EXPECT_GT(grey(inverse, i)[c], grey(inverse, i - 1)[c]) << i;
+      if (i > 0) {
+        EXPECT_GT(grey(forward, i)[c], grey(forward, i - 1)[c]) << i;
+      }
+      if (i <= 6) {
+        EXPECT_EQ(grey(inverse, i)[c], 0.0f) << i;
+      }
+      if (i >= 51) {
+        EXPECT_EQ(grey(inverse, i)[c], 1.0f) << i;
+      }
+      if (i > 6 && i < 51) {
+        EXPECT_GT(grey(inverse, i)[c], grey(inverse, i - 1)[c]) << i;
+      }
     }
   }
   for (size_t k = 0; k < 65 * 65 * 65; ++k) {

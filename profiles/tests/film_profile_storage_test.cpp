@@ -212,7 +212,9 @@ TEST(FilmProfileStorage, CheckJudgesEveryRevisionByTheHighestWhateverTheRowOrder
         << label;
     const auto found = fixture.film_storage()->get_by_id("p", -1);
     EXPECT_EQ(found.has_value(), c.highest_readable) << label;
-    if (found) EXPECT_EQ(found->revision, 5) << label;
+    if (found) {
+      EXPECT_EQ(found->revision, 5) << label;
+    }
   }
 }
 

@@ -134,7 +134,9 @@ TEST_F(FilmGrainImage, TonalWeightsShapeTheGrain) {
       thirds[t] = deviation(rel);
     }
     for (int t = 0; t < 3; ++t) {
-      if (t != c.strongest) EXPECT_GT(thirds[c.strongest], 1.5 * thirds[t]) << "third " << t;
+      if (t != c.strongest) {
+        EXPECT_GT(thirds[c.strongest], 1.5 * thirds[t]) << "third " << t;
+      }
     }
   }
 }
@@ -224,7 +226,9 @@ TEST_F(FilmGrainImage, ColourArgumentSetsTheChannelCorrelation) {
       EXPECT_GE(r, c.low);
       EXPECT_LE(r, c.high);
     }
-    if (c.color == 0) EXPECT_EQ(channel[0], channel[2]);
+    if (c.color == 0) {
+      EXPECT_EQ(channel[0], channel[2]);
+    }
   }
 }
 

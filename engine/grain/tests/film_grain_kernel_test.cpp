@@ -85,7 +85,9 @@ TEST(FilmGrainKernel, GrainTextureFollowsTheCanvasAtEveryFrameSize) {
     EXPECT_EQ(desc.height, c.grain_height);
     EXPECT_EQ(desc.depth, 1u);
     EXPECT_EQ(desc.pixel_format, PixelFormat::rgba32float);
-    if (c.radius > 0) EXPECT_NEAR(pass->get_resolution_radius(), c.radius, 1e-4f);
+    if (c.radius > 0) {
+      EXPECT_NEAR(pass->get_resolution_radius(), c.radius, 1e-4f);
+    }
   }
 }
 

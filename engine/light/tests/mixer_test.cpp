@@ -42,8 +42,12 @@ TEST(MixerHost, RunsTheEnabledStagesAndForcesTheirMaskViews) {
     mixer.process(source, destination);
     EXPECT_EQ(named(recorder, "kernel_halation_layer").size(), c.halation ? 1u : 0u);
     EXPECT_EQ(named(recorder, "kernel_glowBlender").size(), c.bloom ? 1u : 0u);
-    if (c.halation) EXPECT_FALSE(one(recorder, "kernel_halation_layer").value<uint8_t>(5));
-    if (c.bloom) EXPECT_TRUE(one(recorder, "kernel_glowBlender").value<uint8_t>(4));
+    if (c.halation) {
+      EXPECT_FALSE(one(recorder, "kernel_halation_layer").value<uint8_t>(5));
+    }
+    if (c.bloom) {
+      EXPECT_TRUE(one(recorder, "kernel_glowBlender").value<uint8_t>(4));
+    }
 
     const auto& mix = recorder.dispatches().back();
     EXPECT_EQ(mix.function, "kernel_halation_bloom_mixer");

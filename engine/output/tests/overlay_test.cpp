@@ -223,7 +223,9 @@ TEST(OverlayKernel, DrawsOpaqueTexelsAndLeavesTransparentOnesBitExact) {
         if (k == 0) {
           EXPECT_EQ(std::memcmp(&got, &s, sizeof(float)), 0) << "texel " << i << " channel " << ch;
         } else if (ch < 3) {
-          if (k == 1) EXPECT_EQ(got, o) << "texel " << i << " channel " << ch;
+          if (k == 1) {
+            EXPECT_EQ(got, o) << "texel " << i << " channel " << ch;
+          }
           EXPECT_NEAR(got, s * (1 - k) + o * k, 1e-6f) << "texel " << i << " channel " << ch;
         } else {
           EXPECT_NEAR(got, c.alpha_written ? k + s * (1 - k) : s, 1e-6f) << "texel " << i << " alpha";

@@ -69,7 +69,9 @@ TEST(RandomTimeCurve, SetKeepsOrRedrawsTheKeys) {
     const float value = curve.get_next_value();
     EXPECT_EQ(seeds.drawn, c.redrawn ? 2 : 1);
     EXPECT_EQ(curve.get_step(), c.redrawn ? 1 : 3);
-    if (c.redrawn) EXPECT_EQ(value, 0.0f);  // a new cycle starts at the base
+    if (c.redrawn) {
+      EXPECT_EQ(value, 0.0f);  // a new cycle starts at the base
+    }
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(std::isfinite(curve.get_next_value()));
   }
 }

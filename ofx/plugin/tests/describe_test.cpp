@@ -75,8 +75,9 @@ TEST_F(DescribeTest, DeclaresExactlyTheShippedParameters) {
       SCOPED_TRACE(expected[i].name);
       expect_param(*params[i], expected[i]);
       // Every grain parameter hangs under the grain group and is on the page; the group is not.
-      if (params[i]->name() != "main_page" && params[i]->name() != "grainGroup")
+      if (params[i]->name() != "main_page" && params[i]->name() != "grainGroup") {
         EXPECT_EQ(params[i]->props().get_string(kOfxParamPropParent), "grainGroup");
+      }
     }
     const auto children = params[0]->props().get_strings(kOfxParamPropPageChild);
     EXPECT_EQ(children.size(), std::size(expected) - 2);

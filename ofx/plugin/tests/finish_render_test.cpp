@@ -129,7 +129,9 @@ TEST_F(FinishRenderTest, EachControlActsOnlyWhileItsStageIsOn) {
     SCOPED_TRACE(std::string(c.control) + "=" + c.value);
     const Frame& on = std::string(c.enable) == "halationEnabled" ? halation_on : bloom_on;
     EXPECT_GT(max_difference(render({{c.enable, "true"}, {c.control, c.value}}, source), on), 1e-4);
-    if (!c.read_while_off) EXPECT_EQ(render({{c.enable, "false"}, {c.control, c.value}}, source).pixels, source.pixels);
+    if (!c.read_while_off) {
+      EXPECT_EQ(render({{c.enable, "false"}, {c.control, c.value}}, source).pixels, source.pixels);
+    }
   }
 }
 

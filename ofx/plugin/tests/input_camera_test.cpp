@@ -195,8 +195,9 @@ TEST_F(InputCameraTest, SelectorsFollowEachEdit) {
               e.ids);
     EXPECT_EQ(props(*instance, "cameraDownloadButton").get_int(kOfxParamPropSecret), e.download_shown ? 0 : 1);
     EXPECT_EQ(props(*instance, "cameraExposureComp").get_int(kOfxParamPropSecret), e.exposure_shown ? 0 : 1);
-    if (e.exposure_shown)
+    if (e.exposure_shown) {
       EXPECT_EQ(props(*instance, "cameraExposureComp").get_int(kOfxParamPropEnabled), e.exposure_enabled ? 1 : 0);
+    }
   }
 }
 

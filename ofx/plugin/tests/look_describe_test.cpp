@@ -117,7 +117,9 @@ TEST_F(LookDescribeTest, DeclaresEachContextsTableInPageOrder) {
   EXPECT_EQ(centre.get_string(kOfxParamPropDoubleType), kOfxParamDoubleTypeXYAbsolute);
   EXPECT_EQ(centre.get_string(kOfxParamPropDefaultCoordinateSystem), kOfxParamCoordinatesNormalised);
   // Never asked for (a host of the plain standard has no such property).
-  if (centre.has(kOfxParamPropUseHostOverlayHandle)) EXPECT_EQ(centre.get_int(kOfxParamPropUseHostOverlayHandle), 0);
+  if (centre.has(kOfxParamPropUseHostOverlayHandle)) {
+    EXPECT_EQ(centre.get_int(kOfxParamPropUseHostOverlayHandle), 0);
+  }
   for (const char* name : {"expandEnabled", "vignetteEnabled", "filmBreathEnabled", "gateWeaveKeepSize",
                            "gateWeaveEnabled"}) {
     EXPECT_EQ(effect.params().find(name)->props().get_int(kOfxParamPropAnimates), 0) << name;
@@ -147,7 +149,9 @@ TEST_F(BlurDescribeTest, BlurAndExpandEachHaveTheirGroup) {
     const host::Param* param = effect.params().find(e.name);
     ASSERT_TRUE(param);
     expect_param(*param, e);
-    if (param->type() == kOfxParamTypeBoolean) EXPECT_EQ(param->props().get_int(kOfxParamPropAnimates), 0);
+    if (param->type() == kOfxParamTypeBoolean) {
+      EXPECT_EQ(param->props().get_int(kOfxParamPropAnimates), 0);
+    }
   }
   EXPECT_EQ(effect.params().find("blurGroup")->props().get_int(kOfxParamPropGroupOpen), 1);
   EXPECT_EQ(effect.params().find("blurRRadius")->props().get_string(kOfxParamPropParent), "blurGroup");

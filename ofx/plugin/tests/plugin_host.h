@@ -135,10 +135,16 @@ inline void expect_param(const host::Param& param, const ParamExpectation& e) {
   EXPECT_EQ(param.type(), e.type);
   const char* const label_names[] = {kOfxPropLabel, kOfxPropShortLabel, kOfxPropLongLabel};
   for (size_t l = 0; l < 3; ++l)
-    if (e.labels[l]) EXPECT_EQ(props.get_string(label_names[l]), e.labels[l]) << label_names[l];
-  if (e.hint) EXPECT_EQ(props.get_string(kOfxParamPropHint), e.hint);
+    if (e.labels[l]) {
+      EXPECT_EQ(props.get_string(label_names[l]), e.labels[l]) << label_names[l];
+    }
+  if (e.hint) {
+    EXPECT_EQ(props.get_string(kOfxParamPropHint), e.hint);
+  }
   EXPECT_EQ(props.get_int(kOfxParamPropSecret) != 0, e.secret);
-  if (e.default_value) EXPECT_NEAR(param.default_value().numbers[0], *e.default_value, 1e-6);
+  if (e.default_value) {
+    EXPECT_NEAR(param.default_value().numbers[0], *e.default_value, 1e-6);
+  }
   // Bounds exactly as written: a user who types the end of a range must be able to set it.
   if (e.range) {
     EXPECT_EQ(props.get_double(kOfxParamPropMin), e.range->first);
@@ -146,7 +152,9 @@ inline void expect_param(const host::Param& param, const ParamExpectation& e) {
     EXPECT_EQ(props.get_double(kOfxParamPropDisplayMin), e.range->first);
     EXPECT_EQ(props.get_double(kOfxParamPropDisplayMax), e.range->second);
   }
-  if (e.increment) EXPECT_EQ(props.get_double(kOfxParamPropIncrement), *e.increment);
+  if (e.increment) {
+    EXPECT_EQ(props.get_double(kOfxParamPropIncrement), *e.increment);
+  }
   if (param.type() == kOfxParamTypeDouble) {
     EXPECT_EQ(props.get_string(kOfxParamPropDoubleType), kOfxParamDoubleTypeScale);
     EXPECT_EQ(props.get_int(kOfxParamPropEvaluateOnChange), 1);

@@ -215,7 +215,9 @@ TEST_F(GrainTest, ParametersChangeTheGrainAsNamed) {
     const double named = reduced[c.band].luminance / full[c.band].luminance;
     EXPECT_LT(named, 0.6);
     for (int band = 0; band < 3; ++band)
-      if (band != c.band) EXPECT_GT(reduced[band].luminance / full[band].luminance, named);
+      if (band != c.band) {
+        EXPECT_GT(reduced[band].luminance / full[band].luminance, named);
+      }
   }
   EXPECT_EQ(messages(), "");
 }

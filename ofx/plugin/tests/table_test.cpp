@@ -104,8 +104,9 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
       EXPECT_EQ(declared->props().get_string(kOfxParamPropHint), group.hint);
       EXPECT_EQ(declared->props().get_int(kOfxParamPropSecret),
                 (group.shown_by != 0 && !plugin::group::has(first, group.shown_by)) ? 1 : 0);
-      if (const std::optional<bool> open = table::opens(group, second))
+      if (const std::optional<bool> open = table::opens(group, second)) {
         EXPECT_EQ(declared->props().get_int(kOfxParamPropGroupOpen), *open ? 1 : 0);
+      }
       for (const table::Param& row : t->params) {
         if (row.group != g) continue;
         SCOPED_TRACE(text(row.name));
@@ -129,8 +130,9 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
         // Every value the host keeps with a project, fixed choices included; a catalogue list is
         // rebuilt from what is kept beside it.
         EXPECT_EQ(props.get_int(kOfxParamPropPersistant), std::holds_alternative<table::Listed>(row.field) ? 0 : 1);
-        if (table::kind_of(row) == table::Kind::slider)
+        if (table::kind_of(row) == table::Kind::slider) {
           EXPECT_EQ(props.get_double(kOfxParamPropIncrement), row.increment);
+        }
       }
     }
   }
@@ -140,7 +142,9 @@ void expect_declared_tables(const host::Effect& effect, plugin::Group first,
       std::set<std::string> children;
       for (const auto& child : param->props().get_strings(kOfxParamPropPageChild)) children.insert(child);
       for (const std::string& row : rows) {
-        if (effect.params().find(row)->type() != kOfxParamTypeGroup) EXPECT_TRUE(children.contains(row)) << row;
+        if (effect.params().find(row)->type() != kOfxParamTypeGroup) {
+          EXPECT_TRUE(children.contains(row)) << row;
+        }
       }
       continue;
     }

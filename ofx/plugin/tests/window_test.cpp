@@ -72,7 +72,9 @@ TEST_P(WindowTest, WindowOfTheFrameWritesEveryPixelAsWithoutOne) {
   const Frame source = gradient(40, 24);
   const Frame output = render(source, {.window = OfxRectI{0, 0, 40, 24}, .fill = unwritten});
   expect_rows(output, 0, 24, false);
-  if (!GetParam().grain) EXPECT_EQ(output.pixels, source.pixels);
+  if (!GetParam().grain) {
+    EXPECT_EQ(output.pixels, source.pixels);
+  }
   EXPECT_EQ(messages(), "");
 }
 
@@ -80,7 +82,9 @@ TEST_P(WindowTest, FourConcurrentStripsWriteEveryPixel) {
   const Frame source = gradient(64, 40);
   const Frame output = render(source, {.strips = 4, .fill = unwritten});
   expect_rows(output, 0, 40, false);
-  if (!GetParam().grain) EXPECT_EQ(output.pixels, source.pixels);
+  if (!GetParam().grain) {
+    EXPECT_EQ(output.pixels, source.pixels);
+  }
   EXPECT_EQ(messages(), "");
 }
 

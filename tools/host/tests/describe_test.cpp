@@ -107,7 +107,11 @@ TEST_F(HostTest, RefusesStaleAndForeignHandles) {
     stale = gone.handle();
   }
   int value = 0;
+  // The handle of a destroyed set is the point here: the host must refuse it, not read through it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
   EXPECT_EQ(props->propGetInt(stale, "x", 0, &value), kOfxStatErrBadHandle);
+#pragma GCC diagnostic pop
   EXPECT_EQ(props->propGetInt(nullptr, "x", 0, &value), kOfxStatErrBadHandle);
   // A property set handle where a parameter handle belongs.
   EXPECT_EQ(params->paramGetValue(reinterpret_cast<OfxParamHandle>(host->props().handle()), &value),

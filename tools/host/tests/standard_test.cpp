@@ -44,7 +44,9 @@ TEST(Standard, PlainHostLacksWhatCameAfterOnePointFourAndSaysSoWithoutMisuse) {
       int value = 0;
       const OfxStatus status = property_suite()->propGetInt(host->props().handle(), c.property, 0, &value);
       EXPECT_EQ(status, standard == Standard::plain_1_4 ? c.plain : c.extended);
-      if (standard == Standard::plain_1_4) EXPECT_EQ(!host->misuse().empty(), c.misuse);
+      if (standard == Standard::plain_1_4) {
+        EXPECT_EQ(!host->misuse().empty(), c.misuse);
+      }
     }
     // The string-valued OpenCL render flag of the extension.
     EXPECT_EQ(host->props().has(kOfxImageEffectPropOpenCLRenderSupported), standard == Standard::extended);
