@@ -201,6 +201,18 @@ int remove_stale_temporaries(const std::string& path) {
   return removed;
 }
 
+bool write_all(int fd, const void* data, size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 Error write_atomically(const std::string& path, std::span<const uint8_t> bytes) {
   std::string temporary = path + std::string(temporary_suffix);
   UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -212,12 +224,7 @@ Error write_atomically(const std::string& path, std::span<const uint8_t> bytes) 
     ::unlink(temporary.c_str());
     return io_error(path, what, error_number);
   };
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("written");
-    done += static_cast<size_t>(n);
-  }
+  if (!write_all(fd.get(), bytes.data(), bytes.size())) return fail("written");
   // Without the flush a crash after the rename could leave an empty file in place of both.
   if (::fsync(fd.get()) != 0) return fail("written");
   if (!fd.close()) return fail("written");

@@ -41,6 +41,9 @@ std::string deleting_extension(const std::string& path);
 // Copies the bytes of `from` over `to`; true when both streams are sound afterwards. Never
 // truncates `to` when `from` cannot be opened; an empty `from` gives an empty `to` and true.
 bool copy_file(const char* from, const char* to);
+// Writes every one of `size` bytes to `fd`, again after an interruption; false, with errno set,
+// when the system takes no more.
+bool write_all(int fd, const void* data, size_t size);
 // Writes `bytes` to a new private file (mode 0600) in the folder of `path`, flushes it to disk and
 // renames it over `path`, so that readers see the old file or the new one, never a half-written
 // one. Error 502 "file %s could not be opened or found" when no file can be made there; Error 504

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/file.h"
 #include "platform/private_file.h"
 #include "platform/user.h"
 #include "platform/user_preset_resolver.h"
@@ -24,16 +25,6 @@ std::string unique_part() {
   std::string part(8, ' ');
   for (char& c : part) c = symbols[pick(random)];
   return part;
-}
-
-Error write_all(int fd, const std::string& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Error(CommonError::parse_error, std::strerror(n < 0 ? errno : EIO));
-    done += static_cast<size_t>(n);
-  }
-  return {};
 }
 
 }  // namespace
@@ -53,7 +44,9 @@ Expected<std::string> write_preset_file(const User& user, const State& state) {
   // The document is made whole first: State::store writes nothing when a profile cannot be resolved.
   std::ostringstream document;
   if (Error error = state.store(document, UserPresetResolver(user))) return failed(error);
-  if (Error error = write_all(file->fd.get(), document.str())) return failed(error);
+  const std::string bytes = document.str();
+  if (!file::write_all(file->fd.get(), bytes.data(), bytes.size()))
+    return failed(Error(CommonError::parse_error, std::strerror(errno)));
   if (!file->fd.close()) return failed(Error(CommonError::parse_error, std::strerror(errno)));
   return file->path;
 }
