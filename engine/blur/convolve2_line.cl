@@ -66,20 +66,20 @@ static inline float4 convolve2_texel(VLBR_TEXTURE_RO input, size_t base, size_t 
   return sum;
 }
 
-static inline void convolve2_aligned(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int4 s, int4 p,
+/* The run of four texels of row y from x on. */
+static inline void convolve2_row_run(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int4 s, int x, int y, int z,
                                      __global const float* weights, __global const float* offsets, int count,
                                      int horizontal) {
-  if (p.x % CONVOLVE_RUN != 0) return;
   const int n = horizontal ? s.x : s.y;
-  const int origin = horizontal ? p.x : p.y;
-  const size_t base = vlbr_index(s, horizontal ? 0 : p.x, horizontal ? p.y : 0, p.z);
+  const int origin = horizontal ? x : y;
+  const size_t base = vlbr_index(s, horizontal ? 0 : x, horizontal ? y : 0, z);
   const size_t stride = horizontal ? 1 : (size_t)s.x;
-  const size_t at = vlbr_index(s, p.x, p.y, p.z);
+  const size_t at = vlbr_index(s, x, y, z);
   /* offsets[i] lies in [2i, 2i + 1], so no read reaches farther than 2 count + 1 texels (plus the
    * run's own length along a row). */
   const int reach = 2 * count + 1;
   const int last = horizontal ? origin + CONVOLVE_RUN - 1 : origin;
-  if (p.x + CONVOLVE_RUN <= s.x && origin >= reach && last + reach < n) {
+  if (x + CONVOLVE_RUN <= s.x && origin >= reach && last + reach < n) {
     float8 sum[CONVOLVE_RUN / 2];
     convolve2_run(input, at, (long)stride, weights, offsets, count, sum);
 #pragma unroll
@@ -90,11 +90,80 @@ static inline void convolve2_aligned(VLBR_TEXTURE_RO input, VLBR_TEXTURE output,
     }
     return;
   }
-  const int run = min(CONVOLVE_RUN, s.x - p.x);
+  const int run = min(CONVOLVE_RUN, s.x - x);
   for (int t = 0; t < run; ++t) {
     output[at + t] = convolve2_texel(input, horizontal ? base : base + t, stride, origin + (horizontal ? t : 0), n,
                                      weights, offsets, count);
   }
+}
+
+/* The vertical pass reads each of its rows once for a block of four runs, four rows high: row
+ * y + j adds into each of the block's rows with the Gaussian's tap at its distance, so a read
+ * serves four outputs instead of one. The taps come from the pairs (a pair's two taps, the centre's
+ * read from both sides counted twice), padded with zeros so that every row adds into every output
+ * row without a test. FastBlur never passes more pairs than its tap limit. */
+#define CONVOLVE_MAX_PAIRS 17
+#define CONVOLVE_BLOCK 4
+
+static inline void convolve2_column_block(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int4 s, int x, int y, int z,
+                                          __global const float* weights, __global const float* offsets, int count) {
+  float taps[2 * CONVOLVE_MAX_PAIRS + CONVOLVE_BLOCK + 1];
+  const int reach = 2 * count;
+  for (int j = 0; j < 2 * CONVOLVE_MAX_PAIRS + CONVOLVE_BLOCK + 1; ++j) taps[j] = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    float near, far;
+    const int k = convolve2_taps(weights, offsets, i, &near, &far);
+    taps[k] += near;
+    taps[k + 1] += far;
+  }
+  taps[0] *= 2.0f;
+  float8 sum[CONVOLVE_BLOCK][CONVOLVE_RUN / 2];
+#pragma unroll
+  for (int r = 0; r < CONVOLVE_BLOCK; ++r) {
+#pragma unroll
+    for (int h = 0; h < CONVOLVE_RUN / 2; ++h) sum[r][h] = 0.0f;
+  }
+  for (int j = -reach; j < reach + CONVOLVE_BLOCK; ++j) {
+    const size_t row = vlbr_index(s, x, y + j, z);
+    float8 v[CONVOLVE_RUN / 2];
+#pragma unroll
+    for (int h = 0; h < CONVOLVE_RUN / 2; ++h) v[h] = convolve2_pair_read(input, row + 2 * (size_t)h);
+#pragma unroll
+    for (int r = 0; r < CONVOLVE_BLOCK; ++r) {
+      const float w = taps[abs(j - r)];
+#pragma unroll
+      for (int h = 0; h < CONVOLVE_RUN / 2; ++h) sum[r][h] += w * v[h];
+    }
+  }
+#pragma unroll
+  for (int r = 0; r < CONVOLVE_BLOCK; ++r) {
+    const size_t at = vlbr_index(s, x, y + r, z);
+#pragma unroll
+    for (int h = 0; h < CONVOLVE_RUN / 2; ++h) {
+      const size_t t = at + 2 * (size_t)h;
+      output[t] = (float4)(sum[r][h].s012, input[t].w);
+      output[t + 1] = (float4)(sum[r][h].s456, input[t + 1].w);
+    }
+  }
+}
+
+static inline void convolve2_aligned(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int4 s, int4 p,
+                                     __global const float* weights, __global const float* offsets, int count,
+                                     int horizontal) {
+  if (p.x % CONVOLVE_RUN != 0) return;
+  if (horizontal) {
+    convolve2_row_run(input, output, s, p.x, p.y, p.z, weights, offsets, count, 1);
+    return;
+  }
+  if (p.y % CONVOLVE_BLOCK != 0) return;
+  const int reach = 2 * count + 1;
+  if (count <= CONVOLVE_MAX_PAIRS && p.x + CONVOLVE_RUN <= s.x && p.y >= reach &&
+      p.y + CONVOLVE_BLOCK - 1 + reach < s.y) {
+    convolve2_column_block(input, output, s, p.x, p.y, p.z, weights, offsets, count);
+    return;
+  }
+  const int rows = min(CONVOLVE_BLOCK, s.y - p.y);
+  for (int r = 0; r < rows; ++r) convolve2_row_run(input, output, s, p.x, p.y + r, p.z, weights, offsets, count, 0);
 }
 
 __kernel void kernel_convolve2_line(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, __global const float* weights,

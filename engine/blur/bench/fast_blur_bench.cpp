@@ -13,9 +13,9 @@ void FastBlurFrame(benchmark::State& state) {
   run_frames(state, blur);
 }
 
-BENCHMARK(FrameMemoryCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(FrameCopyPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(FastBlurFrame)->Arg(2)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(FrameMemoryCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameCopyPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FastBlurFrame)->Arg(2)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace velumbra::bench
