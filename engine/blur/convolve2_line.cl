@@ -10,7 +10,7 @@
  * blur) the reads fall on texel rows, so pair i at offset o = k + f (k = floor(o)) is the two taps
  * k and k + 1 on each side, weighted w (1 - f) and w f: the Gaussian's own taps, each read once.
  *
- * Such a pass runs a run of four texels of a row per work-item, two by two as float8: on a CPU
+ * Such a pass computes a run of four texels of a row per work-item, two by two as float8: on a CPU
  * device a float4 fills half of a vector register and every texel repeated the pair's uniform
  * work (weights, addresses), which together cost more than the reads. The grid stays one item per
  * texel; the item at a multiple of four computes its run, the other three have nothing to do.
@@ -112,7 +112,8 @@ static inline void convolve2_column_block(VLBR_TEXTURE_RO input, VLBR_TEXTURE ou
   for (int j = 0; j < 2 * CONVOLVE_MAX_PAIRS + CONVOLVE_BLOCK + 1; ++j) taps[j] = 0.0f;
   for (int i = 0; i < count; ++i) {
     float near, far;
-    const int k = convolve2_taps(weights, offsets, i, &near, &far);
+    /* Held inside the table whatever the offsets say (they lie in [2i, 2i + 1]). */
+    const int k = clamp(convolve2_taps(weights, offsets, i, &near, &far), 0, 2 * CONVOLVE_MAX_PAIRS);
     taps[k] += near;
     taps[k + 1] += far;
   }

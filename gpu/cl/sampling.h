@@ -70,9 +70,9 @@ static inline float4 vlbr_nearest(VLBR_TEXTURE_RO t, float4 uvw) {
   return vlbr_fetch(t, (int)floor(uvw.x * s.x), (int)floor(uvw.y * s.y), (int)floor(uvw.z * s.z));
 }
 
-/* The bilinear and bicubic reads clamp each row and column index once and read the texels
- * directly: through vlbr_fetch every tap reread the size and tested for an empty texture, which
- * cost an upsampling pass twice its reads on PoCL's CPU device. An empty texture reads as zero. */
+/* The bilinear and bicubic reads test for an empty texture (which reads as zero) and clamp each
+ * row and column index once, then read the texels directly: through vlbr_fetch every tap reread
+ * the size, tested again and clamped both indices, work PoCL's CPU device did not hoist. */
 static inline float4 vlbr_bilinear(VLBR_TEXTURE_RO t, float2 uv, int z) {
   int4 s = vlbr_size(t);
   if (s.x <= 0 || s.y <= 0 || s.z <= 0) return (float4)(0.0f);
