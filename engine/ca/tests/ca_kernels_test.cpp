@@ -1,6 +1,6 @@
-// The edge map and the saturation average on the device against plain loops. Both kernels work on
-// runs of four texels of a row, so the sizes have rows that end inside a run and runs that reach
-// past every edge; the pictures hold awkward colours beside smooth ones.
+// The edge map, the saturation average and the correction on the device against plain loops. The
+// kernels work on runs of four texels of a row, so the sizes have rows that end inside a run and
+// runs that reach past every edge; the pictures hold awkward colours beside smooth ones.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +124,58 @@ TEST(CAKernels, SaturationAverageMatchesItsDefinitionAtEverySize) {
       for (size_t i = 0; i < out.size(); ++i)
         ASSERT_NEAR(out[i], expected.texels[i], 2e-5f * std::max(1.0f, std::fabs(expected.texels[i]))) << "at " << i;
     }
+}
+
+// Bilinear at the centre-aligned position of texel (x, y) of a w x h frame, edges clamped.
+double bilinear(const Image& in, size_t x, size_t y, size_t w, size_t h, int c) {
+  const double px = (x + 0.5) * double(in.width) / double(w) - 0.5, py = (y + 0.5) * double(in.height) / double(h) - 0.5;
+  const long x0 = long(std::floor(px)), y0 = long(std::floor(py));
+  const double fx = px - double(x0), fy = py - double(y0);
+  const double top = in.clamped(x0, y0, c) * (1 - fx) + in.clamped(x0 + 1, y0, c) * fx;
+  const double bottom = in.clamped(x0, y0 + 1, c) * (1 - fx) + in.clamped(x0 + 1, y0 + 1, c) * fx;
+  return top * (1 - fy) + bottom * fy;
+}
+
+TEST(CAKernels, CorrectionTakesTheReducedChromaWhereTheMaskIsSet) {
+  // The correction runs four texels of a row together; the frames' rows end inside a run and the
+  // mask (a reduced texture) is 0 over part of each run, so runs mix corrected and copied texels.
+  for (const Size size : {Size{13, 7}, Size{6, 5}, Size{1, 3}}) {
+    SCOPED_TRACE(name(size));
+    const Image frame = picture(size);
+    Image mask(5, 3), reduced = testing::smooth_image(5, 3);
+    for (size_t y = 0; y < 3; ++y)
+      for (size_t x = 0; x < 5; ++x)
+        for (int c = 0; c < 4; ++c) mask.at(x, y, c) = x < 2 ? 0.0f : 0.3f * float(x - 1) - 0.1f * float(y);
+    const auto source = make_texture(size.width, size.height, 1, frame.texels);
+    const auto destination = make_texture(size.width, size.height);
+    const auto mask_texture = make_texture(5, 3, 1, mask.texels), reduced_texture = make_texture(5, 3, 1, reduced.texels);
+    Kernel kernel(queue(), "kernel_ca_reduction", source, destination, true, kernel_library());
+    kernel.setup_callback = [&](CommandEncoder& encoder) {
+      encoder.set(mask_texture, 2);
+      encoder.set(reduced_texture, 3);
+      return CommandEncoder::Size{};
+    };
+    kernel.process();
+    const auto out = read(destination);
+    for (size_t y = 0; y < size.height; ++y)
+      for (size_t x = 0; x < size.width; ++x) {
+        const size_t i = 4 * (x + size.width * y);
+        const double m = std::clamp(bilinear(mask, x, y, size.width, size.height, 0), 0.0, 1.0);
+        if (!(m > 0)) {
+          for (int c = 0; c < 4; ++c) ASSERT_EQ(out[i + c], frame.texels[i + c]) << "copied at " << x << "," << y;
+          continue;
+        }
+        double target[3], r[3];
+        for (int c = 0; c < 3; ++c) r[c] = bilinear(reduced, x, y, size.width, size.height, c);
+        const double l = luminance(frame, long(x), long(y)), lr = 0.2126 * r[0] + 0.7152 * r[1] + 0.0722 * r[2];
+        for (int c = 0; c < 3; ++c) {
+          target[c] = l + r[c] - lr;
+          const double v = frame.at(x, y, c);
+          EXPECT_NEAR(out[i + c], v + (target[c] - v) * m, 1e-4 * std::max(1.0, std::fabs(v))) << x << "," << y;
+        }
+        EXPECT_EQ(out[i + 3], frame.at(x, y, 3));
+      }
+  }
 }
 
 }  // namespace
