@@ -1,3 +1,4 @@
+#include "engine/grain/cl/grain_model.h"
 #include "gpu/cl/sampling.h"
 
 /* Film grain.
@@ -24,31 +25,10 @@
  * 1.5 to 2 times faster than groups of its SIMD width (8), whose per-group cost dominated. */
 #define GRAIN_GROUP __attribute__((work_group_size_hint(64, 1, 1)))
 
-#define GRAIN_POINTS 3
-/* Bump radius in canvas texels at grain size 1. */
-#define GRAIN_RADIUS 2.0f
-/* Share of the variance that sits in the clumps. */
-#define GRAIN_CLUMP_SHARE 0.4f
-/* 1 / sqrt(points x E[w^2] x integral of the squared bump) = 1 / sqrt(3 x 1/3 x pi/5). */
-#define GRAIN_NORM 1.2615663f
 /* Relative grain deviation at full amount and full tonal weight, on the canvas. */
 #define GRAIN_STRENGTH 0.3f
 /* Bound on the relative change of one texel, so that the grain never flips a value's sign. */
 #define GRAIN_LIMIT 0.9f
-
-static inline uint grain_hash(uint x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-
-/* A 16-bit fraction in (0, 1) and a 10-bit weight in (-1, 1) with mean 0 and variance ~1/3 (through
- * int: the device converts signed integers faster). */
-static inline float grain_fraction(uint bits) { return ((float)(int)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
-static inline float grain_weight(uint bits) { return ((float)(int)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
 
 /* Adds the noise at point (qx, qy), in units of the bump radius (one cell per radius), times
  * `gain` to (r, g, b). Scalar throughout and fully unrolled, so that the device can run
@@ -61,18 +41,18 @@ __attribute__((always_inline)) static inline void grain_field(float qx, float qy
   for (int j = -1; j <= 1; ++j) {
 #pragma unroll
     for (int i = -1; i <= 1; ++i) {
-      uint cell = grain_hash(grain_hash((uint)(cx + i) ^ seed) + (uint)(cy + j));
+      uint cell = grain_cell_hash(cx + i, cy + j, seed);
 #pragma unroll
       for (int n = 0; n < GRAIN_POINTS; ++n) {
         /* Each grain's values come from its own hash, so every texel sees the same grains: one
          * hash for its place, one for its three weights. */
-        uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
+        uint place = grain_place_hash(cell, n);
         float dx = (fx + (float)i) + grain_fraction(place) - qx;
         float dy = (fy + (float)j) + grain_fraction(place >> 16) - qy;
         /* No branch: the device runs neighbouring texels in lockstep, and most grains reach some. */
         float w = fmax(1.0f - dx * dx - dy * dy, 0.0f);
         w *= w;
-        uint weights = grain_hash(place ^ 0x68e31da4U);
+        uint weights = grain_weights_hash(place);
         sr += w * grain_weight(weights);
         sg += w * grain_weight(weights >> 10);
         sb += w * grain_weight(weights >> 20);
@@ -109,8 +89,8 @@ __attribute__((always_inline)) static inline void grain_noise(float x, float y, 
   *r = 0.0f;
   *g = 0.0f;
   *b = 0.0f;
-  grain_field(tx * fine, ty * fine, grain_hash(seed ^ 0x3c6ef372U), sqrt(1.0f - GRAIN_CLUMP_SHARE), r, g, b);
-  grain_field(tx * coarse, ty * coarse, grain_hash(seed ^ 0xa54ff53aU), sqrt(GRAIN_CLUMP_SHARE), r, g, b);
+  grain_field(tx * fine, ty * fine, grain_fine_seed(seed), sqrt(1.0f - GRAIN_CLUMP_SHARE), r, g, b);
+  grain_field(tx * coarse, ty * coarse, grain_clump_seed(seed), sqrt(GRAIN_CLUMP_SHARE), r, g, b);
 }
 
 /* Mixing three independent fields to the requested colour correlation (chroma 1: independent, 0:

@@ -170,6 +170,33 @@ TEST(GrainBank, TilesHaveZeroMeanAndEqualDeviation) {
   EXPECT_GT(deviations[0], 0.1);  // grain, averaged over 2.5 x 2.5 canvas texels
 }
 
+// Scattering each grain over a patch of texels makes the same tiles as gathering every grain at
+// every texel; only the order of the sums differs. Square and oblong footprints, at canvas scale,
+// averaging a few and many canvas texels, large clumps and a tile of partial patches.
+TEST(GrainBank, PatchesMakeTheSameTilesAsTheGather) {
+  const grain::BankShape shapes[] = {
+      {128, 2, 1.0f, 1.0f, 1.6f, 1.0f, 1.0f},   {128, 2, 2.87f, 2.87f, 1.6f, 1.0f, 1.0f},
+      {136, 2, 2.87f, 3.4f, 3.0f, 1.4f, 0.3f},  {128, 1, 1.0f, 1.0f, 8.0f, 1.4f, 1.0f},
+      {200, 1, 34.0f, 34.0f, 0.4f, 0.5f, -2.0f},
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.tile) + " texels, footprint " + std::to_string(shape.footprint_x) + " x " +
+                 std::to_string(shape.footprint_y) + ", clumps " + std::to_string(shape.cluster_size));
+    std::vector<float> scattered, gathered;
+    ASSERT_FALSE(grain::make_bank(queue(), shape, kernel_library())->get_contents(scattered));
+    ASSERT_FALSE(grain::make_bank(queue(), shape, kernel_library(), true)->get_contents(gathered));
+    ASSERT_EQ(scattered.size(), gathered.size());
+    double worst = 0, scale = 0;
+    for (size_t i = 0; i < gathered.size(); ++i) {
+      worst = std::max(worst, double(std::abs(scattered[i] - gathered[i])));
+      scale = std::max(scale, double(std::abs(gathered[i])));
+    }
+    // Both place the grains in float canvas coordinates, rounded to steps of their magnitude.
+    const double extent = double(shape.tile) * std::max(shape.footprint_x, shape.footprint_y);
+    EXPECT_LT(worst, 2e-7 * extent * scale);
+  }
+}
+
 TEST(GrainBank, CacheBuildsOncePerShapeAndForgetsTheOldest) {
   grain::BankCache cache(2);
   grain::BankShape shape{256, 1, 1.0f, 1.0f, 1.6f, 1.0f, 1.0f};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/grain/film_grain_kernel.h"
+#include "engine/grain/grain_bank.h"
 #include "engine/pipeline/film.h"
 #include "gpu/device.h"
 
@@ -105,6 +106,20 @@ void GrainStageAfterAChange(benchmark::State& state) {
   });
 }
 
+// The grain bank alone, as an HD frame's first grain frame after a change builds it: two tiles of
+// 1024 texels at the footprint of the default canvas (5511 canvas texels over 1920), default
+// controls.
+void GrainBank(benchmark::State& state) {
+  if (!queue()) {
+    state.SkipWithError("no OpenCL device");
+    return;
+  }
+  const grain::BankShape shape{1024, 2, 5511.0f / 1920, 5511.0f / 1920, 1.6f, 1.0f, 1.0f};
+  const bool gather = state.range(0) != 0;
+  grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH, gather);
+  for (auto _ : state) grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH, gather);
+}
+
 // The generator alone over the default canvas's grain texture (5511 x 3100 for 16:9 frames).
 void GrainGenerator(benchmark::State& state) {
   const auto grain = TextureDesc::rgba32float(state.range(0), state.range(1)).make(queue());
@@ -145,6 +160,7 @@ BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kM
 BENCHMARK(GrainStage)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStageUnsoftened)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStageAfterAChange)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GrainBank)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShippedPipeline)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
