@@ -16,6 +16,60 @@
  * grain that might reach it) drew each grain's hashes again for each of the dozen texels it
  * reaches, half of them for nothing. */
 
+#if GRAIN_POINTS != 3
+#error "the bank takes a cell's three grains side by side"
+#endif
+
+/* ceil(x) clamped to [0, last], through a conversion: the device's ceil() branches. */
+static inline int4 grain_ceil_within(float4 x, int last) {
+  float4 within = clamp(x, 0.0f, (float)last);
+  int4 whole = convert_int4(within);
+  return whole - (convert_float4(whole) < within);
+}
+
+/* What a field's grains share when they are added to a patch: the averaged bump's table (per
+ * cell of nodes, its four corners), the table's scale and the window of texels one grain may
+ * reach, `columns` x `rows` (whole runs of four along a row). */
+typedef struct {
+  __global const float4* table;
+  int nodes, columns, rows;
+  float last, to_x, to_y, first, fx, fy;
+} GrainWindow;
+
+/* Adds a grain at (gx, gy) canvas texels from the patch's centre, of weights (wr, wg, wb), to the
+ * window of texels from (a0, b0). The same count of texels for every grain, so that the loops'
+ * branches are foreseen, and four lookups share each operation; texels past its reach take the
+ * table's last node, 0. Each column's place in the table serves every row. */
+__attribute__((always_inline)) static inline void grain_add(float* red, float* green, float* blue,
+                                                            const GrainWindow* k, float gx, float gy, int a0, int b0,
+                                                            float wr, float wg, float wb) {
+  float4 lanes = (float4)(0.0f, 1.0f, 2.0f, 3.0f);
+  int4 node[VLBR_BANK_PATCH / 4];
+  float4 part[VLBR_BANK_PATCH / 4];
+  int runs = k->columns / 4;
+  for (int q = 0; q < runs; ++q) {
+    float4 u = fmin(fabs(gx - ((float)(a0 + 4 * q) + k->first + lanes) * k->fx) * k->to_x, k->last);
+    node[q] = min(convert_int4(u), k->nodes - 2);
+    part[q] = u - convert_float4(node[q]);
+  }
+  for (int b = b0; b < b0 + k->rows; ++b) {
+    float v = fmin(fabs(gy - ((float)b + k->first) * k->fy) * k->to_y, k->last);
+    int e = min((int)v, k->nodes - 2);
+    float tv = v - (float)e;
+    __global const float4* row = k->table + e * (k->nodes - 1);
+    int at = b * VLBR_BANK_PATCH + a0;
+    for (int q = 0; q < runs; ++q, at += 4) {
+      float4 k0 = row[node[q].s0], k1 = row[node[q].s1], k2 = row[node[q].s2], k3 = row[node[q].s3];
+      float4 top = mix((float4)(k0.x, k1.x, k2.x, k3.x), (float4)(k0.z, k1.z, k2.z, k3.z), part[q]);
+      float4 bottom = mix((float4)(k0.y, k1.y, k2.y, k3.y), (float4)(k0.w, k1.w, k2.w, k3.w), part[q]);
+      float4 w = mix(top, bottom, tv);
+      vstore4(vload4(0, red + at) + w * wr, 0, red + at);
+      vstore4(vload4(0, green + at) + w * wg, 0, green + at);
+      vstore4(vload4(0, blue + at) + w * wb, 0, blue + at);
+    }
+  }
+}
+
 /* Adds one field's grains, each times `gain`, to a patch's accumulators (rgb per texel, rows of
  * VLBR_BANK_PATCH). The patch's texel centres sit at ((a + 0.5 - VLBR_BANK_PATCH / 2) fx, (b + 0.5 -
  * VLBR_BANK_PATCH / 2) fy) canvas texels from (px, py), its centre; (c, sn) turns the pattern into the
@@ -56,9 +110,8 @@ __attribute__((always_inline)) static inline void grain_field_scattered(float* r
    * `columns` x `rows` of them (the window kept inside the patch). */
   float per_x = 1.0f / fx, per_y = 1.0f / fy;
   float span_x = 2.0f * reach_x * per_x, span_y = 2.0f * reach_y * per_y;
-  int runs = min(((int)span_x + 4) / 4, VLBR_BANK_PATCH / 4), rows = min((int)span_y + 1, VLBR_BANK_PATCH);
-  int columns = 4 * runs;
-  float4 lanes = (float4)(0.0f, 1.0f, 2.0f, 3.0f);
+  GrainWindow window = {table, nodes, 4 * min(((int)span_x + 4) / 4, VLBR_BANK_PATCH / 4),
+                        min((int)span_y + 1, VLBR_BANK_PATCH), last, to_x, to_y, first, fx, fy};
   float ax = (spread * fx + reach_x) * inv + 0.7072f, ay = (spread * fy + reach_y) * inv + 0.7072f;
   float cs = fabs(c) < 1e-6f ? 1e-6f : c, ss = fabs(sn) < 1e-6f ? 1e-6f : sn;
   float wx = ax / fabs(cs), wy = ay / fabs(ss);
@@ -68,54 +121,25 @@ __attribute__((always_inline)) static inline void grain_field_scattered(float* r
     float lo = fmax(from_x - wx, from_y - wy) + ox - 0.5f, hi = fmin(from_x + wx, from_y + wy) + ox - 0.5f;
     int row0 = max(i0, (int)floor(fmax(lo, (float)i0))), row1 = min(i1, (int)ceil(fmin(hi, (float)i1)));
     for (int i = row0; i <= row1; ++i) {
-      uint cell = grain_cell_hash(ci + i, cj + j, seed);
-#pragma unroll
-      for (int n = 0; n < GRAIN_POINTS; ++n) {
-        uint place = grain_place_hash(cell, n);
-        /* The grain's offset from the patch's centre, in the pattern's axes, then the canvas's. */
-        float dx = ((float)i + grain_fraction(place) - ox) * radius;
-        float dy = ((float)j + grain_fraction(place >> 16) - oy) * radius;
-        float gx = c * dx + sn * dy, gy = c * dy - sn * dx;
-        /* The first texels whose windows it may reach, along each axis; nothing when it reaches
-         * no texel of the patch. */
-        float left = (gx - reach_x) * per_x - first, top = (gy - reach_y) * per_y - first;
-        if (left >= (float)VLBR_BANK_PATCH || top >= (float)VLBR_BANK_PATCH || left + span_x <= 0.0f ||
-            top + span_y <= 0.0f) {
-          continue;
-        }
-        int a0 = clamp((int)ceil(left), 0, VLBR_BANK_PATCH - columns);
-        int b0 = clamp((int)ceil(top), 0, VLBR_BANK_PATCH - rows);
-        uint weights = grain_weights_hash(place);
-        float wr = scale * grain_weight(weights), wg = scale * grain_weight(weights >> 10);
-        float wb = scale * grain_weight(weights >> 20);
-        /* The same count of texels for every grain, in runs of four along the row, so that
-         * the loops' branches are foreseen and four lookups share each operation; texels past
-         * its reach take the table's last node, 0. Each column's place in the table serves
-         * every row. */
-        int4 node[VLBR_BANK_PATCH / 4];
-        float4 part[VLBR_BANK_PATCH / 4];
-        for (int q = 0; q < runs; ++q) {
-          float4 u = fmin(fabs(gx - ((float)(a0 + 4 * q) + first + lanes) * fx) * to_x, last);
-          node[q] = min(convert_int4(u), nodes - 2);
-          part[q] = u - convert_float4(node[q]);
-        }
-        for (int b = b0; b < b0 + rows; ++b) {
-          float v = fmin(fabs(gy - ((float)b + first) * fy) * to_y, last);
-          int e = min((int)v, nodes - 2);
-          float tv = v - (float)e;
-          __global const float4* row = table + e * (nodes - 1);
-          int at = b * VLBR_BANK_PATCH + a0;
-          for (int q = 0; q < runs; ++q, at += 4) {
-            float4 k0 = row[node[q].s0], k1 = row[node[q].s1], k2 = row[node[q].s2], k3 = row[node[q].s3];
-            float4 top = mix((float4)(k0.x, k1.x, k2.x, k3.x), (float4)(k0.z, k1.z, k2.z, k3.z), part[q]);
-            float4 bottom = mix((float4)(k0.y, k1.y, k2.y, k3.y), (float4)(k0.w, k1.w, k2.w, k3.w), part[q]);
-            float4 w = mix(top, bottom, tv);
-            vstore4(vload4(0, red + at) + w * wr, 0, red + at);
-            vstore4(vload4(0, green + at) + w * wg, 0, green + at);
-            vstore4(vload4(0, blue + at) + w * wb, 0, blue + at);
-          }
-        }
-      }
+      /* The cell's grains side by side (the fourth lane idle): place, offset from the patch's
+       * centre in the pattern's axes, then the canvas's, and the first texels whose windows
+       * each may reach along each axis. */
+      uint4 places = grain_places_hash(grain_cell_hash(ci + i, cj + j, seed));
+      float4 dx = ((float)i + grain_fraction4(places) - ox) * radius;
+      float4 dy = ((float)j + grain_fraction4(places >> 16) - oy) * radius;
+      float4 gx = c * dx + sn * dy, gy = c * dy - sn * dx;
+      float4 left = (gx - reach_x) * per_x - first, top = (gy - reach_y) * per_y - first;
+      int4 misses = (left >= (float)VLBR_BANK_PATCH) | (top >= (float)VLBR_BANK_PATCH) | (left + span_x <= 0.0f) |
+                    (top + span_y <= 0.0f);
+      if (all(misses.s012)) continue;
+      uint4 weights = grain_weights_hash4(places);
+      float4 wr = scale * grain_weight4(weights), wg = scale * grain_weight4(weights >> 10);
+      float4 wb = scale * grain_weight4(weights >> 20);
+      int4 a0 = grain_ceil_within(left, VLBR_BANK_PATCH - window.columns);
+      int4 b0 = grain_ceil_within(top, VLBR_BANK_PATCH - window.rows);
+      if (!misses.s0) grain_add(red, green, blue, &window, gx.s0, gy.s0, a0.s0, b0.s0, wr.s0, wg.s0, wb.s0);
+      if (!misses.s1) grain_add(red, green, blue, &window, gx.s1, gy.s1, a0.s1, b0.s1, wr.s1, wg.s1, wb.s1);
+      if (!misses.s2) grain_add(red, green, blue, &window, gx.s2, gy.s2, a0.s2, b0.s2, wr.s2, wg.s2, wb.s2);
     }
   }
 }
