@@ -17,7 +17,7 @@
  * frame keeps the mean of every flat patch.
  *
  * Those two serve small grain textures. For the others the same model fills grain tiles once,
- * made directly at the frame's scale (the bank kernel): each grain's bump averaged over a frame
+ * made directly at the frame's scale (grain_bank.cl): each grain's bump averaged over a frame
  * texel's footprint as the resampler averages the grain texture; every frame the compose kernel
  * then places blocks of the tiles anew and lays them onto the frame as the resampler would. */
 
@@ -211,74 +211,6 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   float r = v.x, gr = v.y, b = v.z;
   grain_apply(&r, &gr, &b, g.x, g.y, g.z, amount, shadows, midtones, highlights);
   destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(r, gr, b, v.w);
-}
-
-/* One grain field of a bank tile, made at the frame's scale: the sum over the field's grains of
- * weight x K(offset of the grain from the window's centre), where K is the grain's bump averaged
- * over a frame texel's window of the canvas (tabulated on the host, `nodes` x `nodes` over
- * [0, reach_x] x [0, reach_y], even in both axes and 0 from its last row and column on). This is
- * what the canvas-scale field averaged over the window gives, without making the field at every
- * canvas texel: the same grains (cells, places and weights as in grain_field), each visited once
- * per frame texel it reaches. (px, py) is the window's centre in canvas texels; (c, sn) turns
- * the pattern as grain_noise does. */
-static inline void grain_field_averaged(float px, float py, float c, float sn, float radius, uint seed, float gain,
-                                        __global const float* table, int nodes, float reach_x, float reach_y,
-                                        float* r, float* g, float* b) {
-  float inv = 1.0f / radius;
-  float qx = (c * px - sn * py) * inv, qy = (sn * px + c * py) * inv;
-  /* The cells whose grains can reach the window: its support turned into the pattern's axes. */
-  float hx = reach_x - radius, hy = reach_y - radius;
-  float ex = (fabs(c) * hx + fabs(sn) * hy) * inv + 1.0f, ey = (fabs(sn) * hx + fabs(c) * hy) * inv + 1.0f;
-  int i0 = (int)floor(qx - ex), i1 = (int)floor(qx + ex);
-  int j0 = (int)floor(qy - ey), j1 = (int)floor(qy + ey);
-  float last = (float)(nodes - 1);
-  float to_x = last / reach_x, to_y = last / reach_y;
-  float sr = 0.0f, sg = 0.0f, sb = 0.0f;
-  for (int j = j0; j <= j1; ++j) {
-    for (int i = i0; i <= i1; ++i) {
-      uint cell = grain_hash(grain_hash((uint)i ^ seed) + (uint)j);
-      for (int n = 0; n < GRAIN_POINTS; ++n) {
-        uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
-        float dx = ((float)i + grain_fraction(place) - qx) * radius;
-        float dy = ((float)j + grain_fraction(place >> 16) - qy) * radius;
-        /* Back to the canvas axes, in table nodes. */
-        float u = fabs(c * dx + sn * dy) * to_x, v = fabs(c * dy - sn * dx) * to_y;
-        if (u < last && v < last) {
-          int a = (int)u, e = (int)v;
-          float tu = u - (float)a, tv = v - (float)e;
-          __global const float* k = table + e * nodes + a;
-          float w = mix(mix(k[0], k[1], tu), mix(k[nodes], k[nodes + 1], tu), tv);
-          uint weights = grain_hash(place ^ 0x68e31da4U);
-          sr += w * grain_weight(weights);
-          sg += w * grain_weight(weights >> 10);
-          sb += w * grain_weight(weights >> 20);
-        }
-      }
-    }
-  }
-  *r += gain * GRAIN_NORM * sr;
-  *g += gain * GRAIN_NORM * sg;
-  *b += gain * GRAIN_NORM * sb;
-}
-
-/* Tile `slice` of a grain bank: texel (x, y) is the film's three unmixed fields (fine grains and
- * clumps, as grain_noise mixes them) averaged over the window of fx x fy canvas texels centred at
- * ((x + 0.5) fx, (y + 0.5) fy), as the resampler averages the grain texture onto a frame texel.
- * `tables` holds the fine field's averaged bump, then the clumps'. */
-GRAIN_GROUP __kernel void kernel_film_grain_bank(VLBR_TEXTURE bank, int slice, float fx, float fy, float c, float sn,
-                                                 uint seed, __global const float* tables, int nodes,
-                                                 float fine_radius, float fine_reach_x, float fine_reach_y,
-                                                 float clump_radius, float clump_reach_x, float clump_reach_y) {
-  int4 p = vlbr_position();
-  int4 d = vlbr_size(bank);
-  if (!vlbr_inside(d, p.x, p.y, 0)) return;
-  float px = ((float)p.x + 0.5f) * fx, py = ((float)p.y + 0.5f) * fy;
-  float r = 0.0f, g = 0.0f, b = 0.0f;
-  grain_field_averaged(px, py, c, sn, fine_radius, grain_hash(seed ^ 0x3c6ef372U), sqrt(1.0f - GRAIN_CLUMP_SHARE),
-                       tables, nodes, fine_reach_x, fine_reach_y, &r, &g, &b);
-  grain_field_averaged(px, py, c, sn, clump_radius, grain_hash(seed ^ 0xa54ff53aU), sqrt(GRAIN_CLUMP_SHARE),
-                       tables + nodes * nodes, nodes, clump_reach_x, clump_reach_y, &r, &g, &b);
-  vlbr_store(bank, p.x, p.y, slice, (float4)(r, g, b, 0.0f));
 }
 
 /* The grain of one frame from a bank of tiles that already hold the film's grain at the frame's

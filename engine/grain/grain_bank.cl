@@ -10,17 +10,18 @@
  * and column on). That is what the canvas-scale field averaged over the window gives, without
  * making the field at every canvas texel.
  *
- * Each work-item makes a patch of VLBR_BANK_PATCH x VLBR_BANK_PATCH texels and scatters: it visits every
- * grain that can reach the patch once (its place and weights drawn once) and adds its bump to the
- * few texels it reaches, in private accumulators. Gathering instead (every texel visiting every
- * grain that might reach it) drew each grain's hashes again for each of the dozen texels it
- * reaches, half of them for nothing. */
+ * Each work-item makes a patch of VLBR_BANK_PATCH x VLBR_BANK_PATCH texels and scatters: it
+ * visits every grain that can reach the patch once (its place and weights drawn once) and adds
+ * its bump to the few texels it reaches, in private accumulators. Gathering instead (every texel
+ * visiting every grain that might reach it) drew each grain's hashes again for each of the dozen
+ * texels it reaches, half of them for nothing: the patches make the same tiles (up to the order
+ * of the sums) about five times faster on the CPU device. */
 
 #if GRAIN_POINTS != 3
 #error "the bank takes a cell's three grains side by side"
 #endif
 
-/* ceil(x) clamped to [0, last], through a conversion: the device's ceil() branches. */
+/* ceil(x) clamped to [0, last], through a conversion: PoCL's ceil() branches. */
 static inline int4 grain_ceil_within(float4 x, int last) {
   float4 within = clamp(x, 0.0f, (float)last);
   int4 whole = convert_int4(within);
@@ -70,17 +71,18 @@ __attribute__((always_inline)) static inline void grain_add(float* red, float* g
   }
 }
 
-/* Adds one field's grains, each times `gain`, to a patch's accumulators (rgb per texel, rows of
- * VLBR_BANK_PATCH). The patch's texel centres sit at ((a + 0.5 - VLBR_BANK_PATCH / 2) fx, (b + 0.5 -
- * VLBR_BANK_PATCH / 2) fy) canvas texels from (px, py), its centre; (c, sn) turns the pattern into the
- * canvas as the generator does. The grains are the generator's (cells of `radius` canvas texels
- * in the pattern's axes, places and weights from the same hashes). Offsets are taken from the
- * patch's centre, so they stay small numbers and keep the float's precision far into the tile. */
-__attribute__((always_inline)) static inline void grain_field_scattered(float* red, float* green, float* blue, float px, float py, float fx,
-                                                                        float fy, float c, float sn, float radius,
-                                                                        uint seed, float gain,
-                                                                        __global const float4* table, int nodes,
-                                                                        float reach_x, float reach_y) {
+/* Adds one field's grains, each times `gain`, to a patch's accumulators (one plane per channel,
+ * rows of VLBR_BANK_PATCH). Texel (a, b) of the patch has its centre (a + 0.5 - VLBR_BANK_PATCH /
+ * 2) fx, (b + 0.5 - VLBR_BANK_PATCH / 2) fy canvas texels from (px, py), the patch's centre; (c,
+ * sn) turns the pattern into the canvas as the generator does. The grains are the generator's
+ * (cells of `radius` canvas texels in the pattern's axes, places and weights from the same
+ * hashes). Offsets are taken from the patch's centre, so they stay small numbers and keep the
+ * float's precision far into the tile. */
+__attribute__((always_inline)) static inline void grain_field_scattered(float* red, float* green, float* blue,
+                                                                        float px, float py, float fx, float fy,
+                                                                        float c, float sn, float radius, uint seed,
+                                                                        float gain, __global const float4* table,
+                                                                        int nodes, float reach_x, float reach_y) {
   float inv = 1.0f / radius;
   /* The patch's centre in the pattern's cells, split into a whole cell and a fraction. */
   float qx = (c * px - sn * py) * inv, qy = (sn * px + c * py) * inv;
@@ -100,18 +102,18 @@ __attribute__((always_inline)) static inline void grain_field_scattered(float* r
   float to_x = last / reach_x, to_y = last / reach_y;
   float first = 0.5f - 0.5f * (float)VLBR_BANK_PATCH;
   float scale = gain * GRAIN_NORM;
+  /* A grain reaches the texels whose centres lie within (reach_x, reach_y) of it, a span of
+   * span_x x span_y texels: at most `columns` x `rows` of them. */
+  float per_x = 1.0f / fx, per_y = 1.0f / fy;
+  float span_x = 2.0f * reach_x * per_x, span_y = 2.0f * reach_y * per_y;
+  GrainWindow window = {table, nodes, 4 * min(((int)span_x + 4) / 4, VLBR_BANK_PATCH / 4),
+                        min((int)span_y + 1, VLBR_BANK_PATCH), last, to_x, to_y, first, fx, fy};
   /* A grain reaches the patch only from within (ax, ay) of its centre along the canvas's axes;
    * its cell's centre then lies within that widened by half the cell's diagonal. Along a row of
    * cells both bounds are linear in the cell's index: the row's cells are the interval where both
    * hold (an axis along the row's own holds for all or none, kept apart from 0 so that the
    * division stays finite), rounded outwards. This leaves out the corners of the cells' bounding
    * box, about half of it at the pattern's default turn. */
-  /* A grain reaches the texels whose centres lie within (reach_x, reach_y) of it: at most
-   * `columns` x `rows` of them (the window kept inside the patch). */
-  float per_x = 1.0f / fx, per_y = 1.0f / fy;
-  float span_x = 2.0f * reach_x * per_x, span_y = 2.0f * reach_y * per_y;
-  GrainWindow window = {table, nodes, 4 * min(((int)span_x + 4) / 4, VLBR_BANK_PATCH / 4),
-                        min((int)span_y + 1, VLBR_BANK_PATCH), last, to_x, to_y, first, fx, fy};
   float ax = (spread * fx + reach_x) * inv + 0.7072f, ay = (spread * fy + reach_y) * inv + 0.7072f;
   float cs = fabs(c) < 1e-6f ? 1e-6f : c, ss = fabs(sn) < 1e-6f ? 1e-6f : sn;
   float wx = ax / fabs(cs), wy = ay / fabs(ss);
@@ -129,8 +131,8 @@ __attribute__((always_inline)) static inline void grain_field_scattered(float* r
       float4 dy = ((float)j + grain_fraction4(places >> 16) - oy) * radius;
       float4 gx = c * dx + sn * dy, gy = c * dy - sn * dx;
       float4 left = (gx - reach_x) * per_x - first, top = (gy - reach_y) * per_y - first;
-      int4 misses = (left >= (float)VLBR_BANK_PATCH) | (top >= (float)VLBR_BANK_PATCH) | (left + span_x <= 0.0f) |
-                    (top + span_y <= 0.0f);
+      int4 misses = (left >= (float)VLBR_BANK_PATCH) | (top >= (float)VLBR_BANK_PATCH) |
+                    (left + span_x <= 0.0f) | (top + span_y <= 0.0f);
       if (all(misses.s012)) continue;
       uint4 weights = grain_weights_hash4(places);
       float4 wr = scale * grain_weight4(weights), wg = scale * grain_weight4(weights >> 10);
@@ -145,22 +147,26 @@ __attribute__((always_inline)) static inline void grain_field_scattered(float* r
 }
 
 /* Tile `slice` of a grain bank, one patch per work-item (patches in rows of ceil(side /
- * VLBR_BANK_PATCH)): texel (x, y) is the film's three unmixed fields (fine grains and clumps, as the
- * generator mixes them) averaged over the window of fx x fy canvas texels centred at ((x + 0.5)
- * fx, (y + 0.5) fy), as the resampler averages the grain texture onto a frame texel. `tables`
- * holds the fine field's averaged bump, then the clumps'. Each patch also leaves the sums and
- * sums of squares of its texels per channel in `sums` (6 floats per patch, tile by tile), from
- * which the host takes each tile's mean and deviation. */
+ * VLBR_BANK_PATCH)): texel (x, y) is the film's three unmixed fields (fine grains and clumps, as
+ * the generator mixes them) averaged over the window of fx x fy canvas texels centred at ((x +
+ * 0.5) fx, (y + 0.5) fy), as the resampler averages the grain texture onto a frame texel.
+ * `tables` holds the fine field's averaged bump, then the clumps' (per cell of nodes, its four
+ * corners). Each patch also leaves the sums and sums of squares of its texels per channel in
+ * `sums` (VLBR_BANK_PATCH_SUMS floats per patch, tile after tile), from which the host takes each
+ * tile's mean and deviation. Groups of one work-item: patches share nothing, and a wider group
+ * would hold every work-item's accumulators at once. */
 __attribute__((work_group_size_hint(1, 1, 1))) __kernel void kernel_film_grain_bank_patches(
     VLBR_TEXTURE bank, __global float* sums, int slice, float fx, float fy, float c, float sn, uint seed,
     __global const float4* tables, int nodes, float fine_radius, float fine_reach_x, float fine_reach_y,
     float clump_radius, float clump_reach_x, float clump_reach_y) {
   int4 d = vlbr_size(bank);
-  int across = (d.x + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH, down = (d.y + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH;
+  int across = (d.x + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH;
+  int down = (d.y + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH;
   int patch = (int)get_global_id(0);
   if (patch >= across * down) return;
   int x0 = (patch % across) * VLBR_BANK_PATCH, y0 = (patch / across) * VLBR_BANK_PATCH;
-  float px = ((float)x0 + 0.5f * (float)VLBR_BANK_PATCH) * fx, py = ((float)y0 + 0.5f * (float)VLBR_BANK_PATCH) * fy;
+  float px = ((float)x0 + 0.5f * (float)VLBR_BANK_PATCH) * fx;
+  float py = ((float)y0 + 0.5f * (float)VLBR_BANK_PATCH) * fy;
 
   float red[VLBR_BANK_PATCH * VLBR_BANK_PATCH], green[VLBR_BANK_PATCH * VLBR_BANK_PATCH],
       blue[VLBR_BANK_PATCH * VLBR_BANK_PATCH];
@@ -171,8 +177,9 @@ __attribute__((work_group_size_hint(1, 1, 1))) __kernel void kernel_film_grain_b
   }
   grain_field_scattered(red, green, blue, px, py, fx, fy, c, sn, fine_radius, grain_fine_seed(seed),
                         sqrt(1.0f - GRAIN_CLUMP_SHARE), tables, nodes, fine_reach_x, fine_reach_y);
-  grain_field_scattered(red, green, blue, px, py, fx, fy, c, sn, clump_radius, grain_clump_seed(seed), sqrt(GRAIN_CLUMP_SHARE),
-                        tables + (nodes - 1) * (nodes - 1), nodes, clump_reach_x, clump_reach_y);
+  grain_field_scattered(red, green, blue, px, py, fx, fy, c, sn, clump_radius, grain_clump_seed(seed),
+                        sqrt(GRAIN_CLUMP_SHARE), tables + (nodes - 1) * (nodes - 1), nodes, clump_reach_x,
+                        clump_reach_y);
 
   float4 sum = (float4)(0.0f), squares = (float4)(0.0f);
   int w = min(VLBR_BANK_PATCH, d.x - x0), h = min(VLBR_BANK_PATCH, d.y - y0);
@@ -196,9 +203,10 @@ __attribute__((work_group_size_hint(1, 1, 1))) __kernel void kernel_film_grain_b
 }
 
 /* Brings every tile of a bank to zero mean and the bank's deviation: texel channel v of tile t
- * becomes (v - mean) x gain, from the tile's row of `affine`. One float per work-item over the
- * bank's `count` floats (tile after tile), so the device vectorises it; threads past the end
- * (the grid is rounded up to whole groups) store nothing. */
+ * becomes (v - mean) x gain, from the tile's VLBR_BANK_TILE_AFFINE floats of `affine`. One float
+ * per work-item over the bank's `count` floats (tile after tile) and no early return, the form
+ * the CPU device vectorises; threads past the end (the grid is rounded up to whole groups) store
+ * nothing. */
 __attribute__((work_group_size_hint(64, 1, 1))) __kernel void kernel_film_grain_bank_normalise(
     VLBR_TEXTURE bank, __global const float* affine, int count) {
   int4 d = vlbr_size(bank);

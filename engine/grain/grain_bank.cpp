@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <stdexcept>
 
 #include "core/error.h"
 #include "engine/grain/grain_bank_abi.h"
@@ -112,8 +114,11 @@ std::vector<float> corner_table(const AveragedBump& bump) {
   std::vector<float> corners;
   corners.reserve(cells * cells * 4);
   const auto node = [&](size_t n, size_t m) { return bump.nodes[n * kTableNodes + m]; };
-  for (size_t n = 0; n < cells; ++n)
-    for (size_t m = 0; m < cells; ++m) corners.insert(corners.end(), {node(n, m), node(n + 1, m), node(n, m + 1), node(n + 1, m + 1)});
+  for (size_t n = 0; n < cells; ++n) {
+    for (size_t m = 0; m < cells; ++m) {
+      corners.insert(corners.end(), {node(n, m), node(n + 1, m), node(n, m + 1), node(n + 1, m + 1)});
+    }
+  }
   return corners;
 }
 
@@ -151,38 +156,6 @@ std::vector<float> normalisation(const std::vector<float>& sums, size_t patches,
   return affine;
 }
 
-// The gathering kernel this one replaces, kept for the comparison test until it goes.
-void normalise(std::vector<float>& texels, size_t tile_texels, size_t tiles) {
-  std::vector<double> means(tiles * 3), variances(tiles * 3);
-  double pooled = 0;
-  for (size_t t = 0; t < tiles; ++t) {
-    const float* tile = texels.data() + t * tile_texels * 4;
-    for (size_t c = 0; c < 3; ++c) {
-      double sum = 0, squares = 0;
-      for (size_t i = 0; i < tile_texels; ++i) {
-        const double v = tile[i * 4 + c];
-        sum += v;
-        squares += v * v;
-      }
-      const double mean = sum / static_cast<double>(tile_texels);
-      means[t * 3 + c] = mean;
-      variances[t * 3 + c] = std::max(squares / static_cast<double>(tile_texels) - mean * mean, 0.0);
-      pooled += variances[t * 3 + c];
-    }
-  }
-  const double deviation = std::sqrt(pooled / static_cast<double>(tiles * 3));
-  for (size_t t = 0; t < tiles; ++t) {
-    float* tile = texels.data() + t * tile_texels * 4;
-    for (size_t c = 0; c < 3; ++c) {
-      const double own = std::sqrt(variances[t * 3 + c]);
-      const double gain = own > 0 ? deviation / own : 0.0;
-      for (size_t i = 0; i < tile_texels; ++i) {
-        tile[i * 4 + c] = static_cast<float>((tile[i * 4 + c] - means[t * 3 + c]) * gain);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 bool BankShape::operator==(const BankShape& other) const {
@@ -197,7 +170,7 @@ bool BankShape::is_square() const {
 }
 
 std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankShape& shape,
-                                         const std::string& library_path, bool by_gather) {
+                                         const std::string& library_path) {
   const size_t side = shape.tile;
   TextureDesc desc = TextureDesc::rgba32float(side, side, shape.tiles);
   desc.label = "grain bank";
@@ -208,49 +181,17 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
   const float fine_radius = kGrainRadius * grain_size(shape.scale);
   const AveragedBump fine = averaged_bump(fine_radius, x_offsets, y_offsets);
   const AveragedBump clumps = averaged_bump(fine_radius * clump_size(shape.cluster_size), x_offsets, y_offsets);
-  std::vector<float> nodes = fine.nodes;
-  nodes.insert(nodes.end(), clumps.nodes.begin(), clumps.nodes.end());
-  const auto tables = MemoryHolder::Make(command_queue, nodes.data(), nodes.size() * sizeof(float));
-  const double angle = std::isfinite(shape.rotation) ? shape.rotation : 0.0;
-
-  if (by_gather) {
-    Function fill(command_queue, "kernel_film_grain_bank", true, library_path);
-    for (size_t t = 0; t < shape.tiles; ++t) {
-      fill.execute([&](CommandEncoder& encoder) {
-        encoder.set(bank, 0);
-        encoder.set(static_cast<int>(t), 1);
-        encoder.set(shape.footprint_x, 2);
-        encoder.set(shape.footprint_y, 3);
-        encoder.set(static_cast<float>(std::cos(angle)), 4);
-        encoder.set(static_cast<float>(std::sin(angle)), 5);
-        encoder.set(tile_seed(t), 6);
-        encoder.set(tables, 7);
-        encoder.set(kTableNodes, 8);
-        encoder.set(fine.radius, 9);
-        encoder.set(fine.reach_x, 10);
-        encoder.set(fine.reach_y, 11);
-        encoder.set(clumps.radius, 12);
-        encoder.set(clumps.reach_x, 13);
-        encoder.set(clumps.reach_y, 14);
-        return CommandEncoder::Size{side, side, 1};
-      });
-    }
-    std::vector<float> texels;
-    if (bank->get_contents(texels)) throw std::runtime_error("bank read");
-    normalise(texels, side * side, shape.tiles);
-    if (bank->set_contents(texels.data(), texels.size() * sizeof(float))) throw std::runtime_error("bank write");
-    return bank;
-  }
-
   std::vector<float> corners = corner_table(fine);
   const std::vector<float> clump_corners = corner_table(clumps);
   corners.insert(corners.end(), clump_corners.begin(), clump_corners.end());
-  const auto corner_tables = MemoryHolder::Make(command_queue, corners.data(), corners.size() * sizeof(float));
+  const auto tables = MemoryHolder::Make(command_queue, corners.data(), corners.size() * sizeof(float));
+  const double angle = std::isfinite(shape.rotation) ? shape.rotation : 0.0;
 
-  // One work-item per patch of the tile; each leaves its texels' sums for the normalisation.
+  // One work-item per patch of the tile; each leaves its texels' sums for the normalisation. The
+  // tiles need not wait for each other: reading the sums waits for both.
   const size_t across = (side + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH, patches = across * across;
   const auto sums = MemoryHolder::Make(command_queue, shape.tiles * patches * VLBR_BANK_PATCH_SUMS * sizeof(float));
-  Function fill(command_queue, "kernel_film_grain_bank_patches", true, library_path);
+  Function fill(command_queue, "kernel_film_grain_bank_patches", false, library_path);
   for (size_t t = 0; t < shape.tiles; ++t) {
     fill.execute([&](CommandEncoder& encoder) {
       encoder.set(bank, 0);
@@ -261,7 +202,7 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
       encoder.set(static_cast<float>(std::cos(angle)), 5);
       encoder.set(static_cast<float>(std::sin(angle)), 6);
       encoder.set(tile_seed(t), 7);
-      encoder.set(corner_tables, 8);
+      encoder.set(tables, 8);
       encoder.set(kTableNodes, 9);
       encoder.set(fine.radius, 10);
       encoder.set(fine.reach_x, 11);
@@ -280,7 +221,13 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
   }
   const std::vector<float> affine = normalisation(patch_sums, patches, side * side, shape.tiles);
   const auto affine_buffer = MemoryHolder::Make(command_queue, affine.data(), affine.size() * sizeof(float));
-  const int count = static_cast<int>(side * side * shape.tiles * 4);
+  // The normalising kernel counts the bank's floats in an int.
+  const size_t floats = side * side * shape.tiles * 4;
+  if (floats > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    throw std::invalid_argument(error_string("grain bank of %zu tiles of %zu texels is too large to normalise",
+                                             shape.tiles, side));
+  }
+  const int count = static_cast<int>(floats);
   Function(command_queue, "kernel_film_grain_bank_normalise", true, library_path).execute([&](CommandEncoder& encoder) {
     encoder.set(bank, 0);
     encoder.set(affine_buffer, 1);

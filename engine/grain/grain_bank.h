@@ -40,7 +40,7 @@ struct BankShape {
 // texture::memory_exception when the device lacks the memory, std::runtime_error when the kernel
 // library lacks the functions.
 std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankShape& shape,
-                                         const std::string& library_path, bool by_gather = false);
+                                         const std::string& library_path);
 
 // Where one frame takes its grain: `columns` x `rows` blocks of `block` texels (the first row
 // and column start one block before the frame), two words per block: the tile texel offset

@@ -33,7 +33,9 @@ static inline uint4 grain_hash4(uint4 x) {
 #define GRAIN_WEIGHT_OF(n) (((n) + 0.5f) * (2.0f / 1024.0f) - 1.0f)
 static inline float grain_fraction(uint bits) { return GRAIN_FRACTION_OF((float)(int)(bits & 0xffffU)); }
 static inline float grain_weight(uint bits) { return GRAIN_WEIGHT_OF((float)(int)(bits & 0x3ffU)); }
-static inline float4 grain_fraction4(uint4 bits) { return GRAIN_FRACTION_OF(convert_float4(convert_int4(bits & 0xffffU))); }
+static inline float4 grain_fraction4(uint4 bits) {
+  return GRAIN_FRACTION_OF(convert_float4(convert_int4(bits & 0xffffU)));
+}
 static inline float4 grain_weight4(uint4 bits) { return GRAIN_WEIGHT_OF(convert_float4(convert_int4(bits & 0x3ffU))); }
 
 /* The hash of cell (i, j) of a field of seed `seed`, and of its grain n: one hash gives the

@@ -115,9 +115,8 @@ void GrainBank(benchmark::State& state) {
     return;
   }
   const grain::BankShape shape{1024, 2, 5511.0f / 1920, 5511.0f / 1920, 1.6f, 1.0f, 1.0f};
-  const bool gather = state.range(0) != 0;
-  grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH, gather);
-  for (auto _ : state) grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH, gather);
+  grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH);
+  for (auto _ : state) grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH);
 }
 
 // The generator alone over the default canvas's grain texture (5511 x 3100 for 16:9 frames).
@@ -160,7 +159,7 @@ BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kM
 BENCHMARK(GrainStage)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStageUnsoftened)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStageAfterAChange)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(GrainBank)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GrainBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShippedPipeline)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
