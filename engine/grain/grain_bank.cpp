@@ -9,6 +9,7 @@
 
 #include "core/error.h"
 #include "engine/grain/grain_bank_abi.h"
+#include "gpu/command_encoder.h"
 #include "gpu/function.h"
 #include "gpu/memory.h"
 #include "gpu/opencl/context.h"
@@ -66,6 +67,13 @@ WindowOffsets window_offsets(float footprint) {
 struct AveragedBump {
   float radius, reach_x, reach_y;
   std::vector<float> nodes;
+
+  // The radius and reach, as the bank kernel takes them from argument `first` on.
+  void bind(CommandEncoder& encoder, int first) const {
+    encoder.set(radius, first);
+    encoder.set(reach_x, first + 1);
+    encoder.set(reach_y, first + 2);
+  }
 };
 
 AveragedBump averaged_bump(float radius, const WindowOffsets& x_offsets, const WindowOffsets& y_offsets) {
@@ -187,11 +195,10 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
   const auto tables = MemoryHolder::Make(command_queue, corners.data(), corners.size() * sizeof(float));
   const double angle = std::isfinite(shape.rotation) ? shape.rotation : 0.0;
 
-  // One work-item per patch of the tile; each leaves its texels' sums for the normalisation. The
-  // tiles need not wait for each other: reading the sums waits for both.
+  // One work-item per patch of the tile; each leaves its texels' sums for the normalisation.
   const size_t across = (side + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH, patches = across * across;
   const auto sums = MemoryHolder::Make(command_queue, shape.tiles * patches * VLBR_BANK_PATCH_SUMS * sizeof(float));
-  Function fill(command_queue, "kernel_film_grain_bank_patches", false, library_path);
+  Function fill(command_queue, "kernel_film_grain_bank_patches", true, library_path);
   for (size_t t = 0; t < shape.tiles; ++t) {
     fill.execute([&](CommandEncoder& encoder) {
       encoder.set(bank, 0);
@@ -204,12 +211,8 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
       encoder.set(tile_seed(t), 7);
       encoder.set(tables, 8);
       encoder.set(kTableNodes, 9);
-      encoder.set(fine.radius, 10);
-      encoder.set(fine.reach_x, 11);
-      encoder.set(fine.reach_y, 12);
-      encoder.set(clumps.radius, 13);
-      encoder.set(clumps.reach_x, 14);
-      encoder.set(clumps.reach_y, 15);
+      fine.bind(encoder, 10);
+      clumps.bind(encoder, 13);
       return CommandEncoder::Size{patches, 1, 1};
     });
   }

@@ -1,7 +1,7 @@
 // One frame through the grain stage alone and through the whole shipped pipeline (print, grain,
 // colour head and saturation at their defaults, grain switched on), each beside a plain frame
-// copy pass in the same run, at HD and UHD; and the first grain frame after a control change,
-// which builds the stage's grain bank. Run: build/engine/pipeline/bench/engine_film_bench
+// copy pass in the same run, at HD and UHD; the first grain frame after a control change, which
+// builds the stage's grain bank, and the bank alone. Run: build/engine/pipeline/bench/engine_film_bench
 
 #include <benchmark/benchmark.h>
 
