@@ -213,10 +213,12 @@ __attribute__((always_inline)) static inline void grain_apply(float* r, float* g
    * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
    * midtones hold what lies between, so equal weights give the same grain at every tone. */
   float y = grain_clamp(0.2126f * vr + 0.7152f * vg + 0.0722f * vb, 0.0f, 1.0f);
-  float in_shadows = 1.0f - grain_smooth(grain_clamp(2.0f * y, 0.0f, 1.0f));
+  float past_shadows = grain_smooth(grain_clamp(2.0f * y, 0.0f, 1.0f));
   float in_highlights = grain_smooth(grain_clamp(2.0f * y - 1.0f, 0.0f, 1.0f));
-  float tone = grain_control(shadows) * in_shadows + grain_control(highlights) * in_highlights +
-               grain_control(midtones) * (1.0f - in_shadows - in_highlights);
+  /* s (1 - p) + h i + m (p - i) for shadows s, midtones m, highlights h, written so that the parts
+   * that do not depend on the texel are worked out once per run. */
+  float cs = grain_control(shadows), cm = grain_control(midtones), ch = grain_control(highlights);
+  float tone = cs + (cm - cs) * past_shadows + (ch - cm) * in_highlights;
   float k = GRAIN_STRENGTH * grain_control(amount) * tone;
   bool finite = grain_is_finite(vr) && grain_is_finite(vg) && grain_is_finite(vb);
   *r = grain_modulate(vr, k * gr, finite);
@@ -333,6 +335,9 @@ GRAIN_GROUP __kernel void kernel_film_grain_bank(VLBR_TEXTURE bank, int slice, f
 /* Where block (i, j)'s grain lies under a run of `count` texels: the tile texel under the run's
  * first texel, which lies mx + 1/2 and my + 1/2 texels from the block's centre, and the step in
  * floats to the next texel's. A mirror takes offset m + 1/2 to -(m + 1/2) = ~m + 1/2. */
+/* Rows of a run that one work-group's consecutive work-items take (film_grain_kernel.cpp's kRunRows). */
+#define GRAIN_RUN_ROWS 4
+
 struct grain_tap {
   __global const float* texel;
   int step;
@@ -362,6 +367,14 @@ static inline struct grain_tap grain_block_run(__global const float* tiles, int 
   return tap;
 }
 
+/* The softening stencil's vertical sum of red, green and blue at float offset `at` of three rows. */
+static inline void grain_column(__global const float* above, __global const float* row, __global const float* below,
+                                int at, float side, float centre, float* r, float* g, float* b) {
+  *r = side * above[at] + centre * row[at] + side * below[at];
+  *g = side * above[at + 1] + centre * row[at + 1] + side * below[at + 1];
+  *b = side * above[at + 2] + centre * row[at + 2] + side * below[at + 2];
+}
+
 /* Lays the bank's grain, mixed to the colour correlation, onto one run of a row, from `frame` to
  * `destination`; with `soften`, red, green and blue first pass through the separable 3-tap
  * stencil (side, centre, side) per axis, edges clamped (alpha is not softened). Work-items past
@@ -373,8 +386,12 @@ __attribute__((always_inline)) static inline void grain_compose_run(
   __global const int* size = (__global const int*)destination;
   int w = size[0], h = size[1], depth = size[2];
   int run = block / 2;
-  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
-  int x0 = gx * run, y = min(gy, h - 1), z = min(gz, depth - 1);
+  /* Consecutive work-items take the same run in GRAIN_RUN_ROWS consecutive rows: where a block's
+   * axes are swapped, the run walks down a tile column, and the next rows read the texels beside
+   * it, in the cache lines it has just loaded. */
+  int gx = (int)get_global_id(0), gz = (int)get_global_id(2);
+  int gy = (int)get_global_id(1) * GRAIN_RUN_ROWS + gx % GRAIN_RUN_ROWS;
+  int x0 = gx / GRAIN_RUN_ROWS * run, y = min(gy, h - 1), z = min(gz, depth - 1);
   int count = gy < h && gz < depth ? clamp(w - x0, 0, run) : 0;
   /* The run's blocks (i, j) to (i + 1, j + 1) and its first texel's place between their centres. */
   int xs = min(x0, w - 1);
@@ -404,20 +421,28 @@ __attribute__((always_inline)) static inline void grain_compose_run(
   __global const float* above = texels + 4 * vlbr_index(extent, 0, max(y - 1, 0), z);
   __global const float* below = texels + 4 * vlbr_index(extent, 0, min(y + 1, h - 1), z);
   __global float* out = (__global float*)destination + 4 * vlbr_index(extent, 0, y, z);
+  /* The softening's column sums left of, at and right of the texel. */
+  float pr_col = 0.0f, pg_col = 0.0f, pb_col = 0.0f, cr_col = 0.0f, cg_col = 0.0f, cb_col = 0.0f;
+  float nr_col = 0.0f, ng_col = 0.0f, nb_col = 0.0f;
+  if (soften) {
+    grain_column(above, in, below, 4 * max(xs - 1, 0), side, centre, &pr_col, &pg_col, &pb_col);
+    grain_column(above, in, below, 4 * xs, side, centre, &cr_col, &cg_col, &cb_col);
+  }
   for (int n = 0; n < count; ++n) {
     int x = x0 + n;
     float r, g, b;
     if (soften) {
-      int l = 4 * max(x - 1, 0), m = 4 * x, e = 4 * min(x + 1, w - 1);
-      r = side * (side * above[l] + centre * above[m] + side * above[e]);
-      g = side * (side * above[l + 1] + centre * above[m + 1] + side * above[e + 1]);
-      b = side * (side * above[l + 2] + centre * above[m + 2] + side * above[e + 2]);
-      r += centre * (side * in[l] + centre * in[m] + side * in[e]);
-      g += centre * (side * in[l + 1] + centre * in[m + 1] + side * in[e + 1]);
-      b += centre * (side * in[l + 2] + centre * in[m + 2] + side * in[e + 2]);
-      r += side * (side * below[l] + centre * below[m] + side * below[e]);
-      g += side * (side * below[l + 1] + centre * below[m + 1] + side * below[e + 1]);
-      b += side * (side * below[l + 2] + centre * below[m + 2] + side * below[e + 2]);
+      /* The stencil's columns slide along the run: one new column sum per texel. */
+      grain_column(above, in, below, 4 * min(x + 1, w - 1), side, centre, &nr_col, &ng_col, &nb_col);
+      r = side * (pr_col + nr_col) + centre * cr_col;
+      g = side * (pg_col + ng_col) + centre * cg_col;
+      b = side * (pb_col + nb_col) + centre * cb_col;
+      pr_col = cr_col;
+      pg_col = cg_col;
+      pb_col = cb_col;
+      cr_col = nr_col;
+      cg_col = ng_col;
+      cb_col = nb_col;
     } else {
       r = in[4 * x];
       g = in[4 * x + 1];

@@ -51,6 +51,8 @@ constexpr size_t kTiles = 2;
 // side. Even, so that a block's centre lies between two texels: the compose lays runs of half a
 // block that share their four nearest blocks, one run per work-item.
 constexpr size_t kBlock = 64;
+// Rows of a run that consecutive work-items of the compose take (film_grain.cl's GRAIN_RUN_ROWS).
+constexpr size_t kRunRows = 4;
 size_t block_side(const grain::BankShape& shape) { return std::min(kBlock, shape.tile / 4) & ~size_t{1}; }
 
 // The weights of the two nearest blocks along an axis for each place t of a texel between their
@@ -286,9 +288,11 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
       encoder.set((*softening)[0], 12);
       encoder.set((*softening)[1], 13);
     }
-    // One work-item per run of half a block along a row.
+    // One work-item per run of half a block along a row; consecutive work-items take the same run
+    // in consecutive rows.
     const size_t runs = (destination->get_width() + block / 2 - 1) / (block / 2);
-    return CommandEncoder::Size{runs, destination->get_height(), destination->get_depth()};
+    return CommandEncoder::Size{runs * kRunRows, (destination->get_height() + kRunRows - 1) / kRunRows,
+                                destination->get_depth()};
   });
 }
 
