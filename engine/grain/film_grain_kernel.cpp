@@ -52,7 +52,7 @@ constexpr size_t kTiles = 2;
 // block that share their four nearest blocks, one run per work-item.
 constexpr size_t kBlock = 64;
 // Rows of a run that consecutive work-items of the compose take (film_grain.cl's GRAIN_RUN_ROWS).
-constexpr size_t kRunRows = 4;
+constexpr size_t kRunRows = 8;
 size_t block_side(const grain::BankShape& shape) { return std::min(kBlock, shape.tile / 4) & ~size_t{1}; }
 
 // The weights of the two nearest blocks along an axis for each place t of a texel between their
