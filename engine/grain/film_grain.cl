@@ -332,12 +332,12 @@ GRAIN_GROUP __kernel void kernel_film_grain_bank(VLBR_TEXTURE bank, int slice, f
  * block the run walks one tile texel a step, along a tile row or, with the axes swapped, a
  * column. */
 
+/* Rows of a run that consecutive work-items take (film_grain_kernel.cpp's kRunRows). */
+#define GRAIN_RUN_ROWS 8
+
 /* Where block (i, j)'s grain lies under a run of `count` texels: the tile texel under the run's
  * first texel, which lies mx + 1/2 and my + 1/2 texels from the block's centre, and the step in
  * floats to the next texel's. A mirror takes offset m + 1/2 to -(m + 1/2) = ~m + 1/2. */
-/* Rows of a run that one work-group's consecutive work-items take (film_grain_kernel.cpp's kRunRows). */
-#define GRAIN_RUN_ROWS 8
-
 struct grain_tap {
   __global const float* texel;
   int step;
