@@ -51,9 +51,9 @@ constexpr size_t kTiles = 2;
 // side. Even, so that a block's centre lies between two texels: the compose lays runs of half a
 // block that share their four nearest blocks, one run per work-item.
 constexpr size_t kBlock = 64;
+size_t block_side(const grain::BankShape& shape) { return std::min(kBlock, shape.tile / 4) & ~size_t{1}; }
 // Rows of a run that consecutive work-items of the compose take (film_grain.cl's GRAIN_RUN_ROWS).
 constexpr size_t kRunRows = 8;
-size_t block_side(const grain::BankShape& shape) { return std::min(kBlock, shape.tile / 4) & ~size_t{1}; }
 
 // The weights of the two nearest blocks along an axis for each place t of a texel between their
 // centres: 1 - s and s at s = (t + 1/2) / block, scaled so that their squares sum to one.
