@@ -70,14 +70,21 @@ static inline float4 vlbr_nearest(VLBR_TEXTURE_RO t, float4 uvw) {
   return vlbr_fetch(t, (int)floor(uvw.x * s.x), (int)floor(uvw.y * s.y), (int)floor(uvw.z * s.z));
 }
 
+/* The bilinear and bicubic reads test for an empty texture (which reads as zero) and clamp each
+ * row and column index once, then read the texels directly: through vlbr_fetch every tap reread
+ * the size, tested again and clamped both indices, work PoCL's CPU device did not hoist. */
 static inline float4 vlbr_bilinear(VLBR_TEXTURE_RO t, float2 uv, int z) {
   int4 s = vlbr_size(t);
+  if (s.x <= 0 || s.y <= 0 || s.z <= 0) return (float4)(0.0f);
   float2 p = uv * (float2)(s.x, s.y) - 0.5f;
   float2 f = floor(p);
   float2 w = p - f;
   int x = (int)f.x, y = (int)f.y;
-  float4 top = mix(vlbr_fetch(t, x, y, z), vlbr_fetch(t, x + 1, y, z), w.x);
-  float4 bottom = mix(vlbr_fetch(t, x, y + 1, z), vlbr_fetch(t, x + 1, y + 1, z), w.x);
+  int x0 = clamp(x, 0, s.x - 1), x1 = clamp(x + 1, 0, s.x - 1);
+  size_t row0 = vlbr_index(s, 0, clamp(y, 0, s.y - 1), clamp(z, 0, s.z - 1));
+  size_t row1 = vlbr_index(s, 0, clamp(y + 1, 0, s.y - 1), clamp(z, 0, s.z - 1));
+  float4 top = mix(t[row0 + x0], t[row0 + x1], w.x);
+  float4 bottom = mix(t[row1 + x0], t[row1 + x1], w.x);
   return mix(top, bottom, w.y);
 }
 
@@ -90,16 +97,20 @@ static inline float4 vlbr_catmull_rom(float f) {
 
 static inline float4 vlbr_bicubic(VLBR_TEXTURE_RO t, float2 uv, int z) {
   int4 s = vlbr_size(t);
+  if (s.x <= 0 || s.y <= 0 || s.z <= 0) return (float4)(0.0f);
   float2 p = uv * (float2)(s.x, s.y) - 0.5f;
   float2 f = floor(p);
   float4 wx = vlbr_catmull_rom(p.x - f.x), wy = vlbr_catmull_rom(p.y - f.y);
   float wxs[4] = {wx.x, wx.y, wx.z, wx.w}, wys[4] = {wy.x, wy.y, wy.z, wy.w};
-  int x0 = (int)f.x - 1, y0 = (int)f.y - 1;
+  int x0 = (int)f.x - 1, y0 = (int)f.y - 1, zc = clamp(z, 0, s.z - 1);
+  int xs[4];
+  for (int i = 0; i < 4; ++i) xs[i] = clamp(x0 + i, 0, s.x - 1);
   float4 sum = 0.0f;
   for (int j = 0; j < 4; ++j) {
-    float4 row = 0.0f;
-    for (int i = 0; i < 4; ++i) row += wxs[i] * vlbr_fetch(t, x0 + i, y0 + j, z);
-    sum += wys[j] * row;
+    size_t row = vlbr_index(s, 0, clamp(y0 + j, 0, s.y - 1), zc);
+    float4 acc = 0.0f;
+    for (int i = 0; i < 4; ++i) acc += wxs[i] * t[row + xs[i]];
+    sum += wys[j] * acc;
   }
   return sum;
 }

@@ -19,6 +19,10 @@
 // work-items share (arguments, uniform arithmetic) once per group, ahead of the loop, and an HD
 // frame is 260 thousand groups of 8. A kernel that gains from that says so with
 // work_group_size_hint (kernel_stream_transform: 128); the default stays the SIMD width.
+// Kernels whose neighbourhood work dominates do it by hand instead: the fast blur, the edge map,
+// the saturation average and the bicubic enlargement let one work-item in four compute a run of
+// four texels of a row, as float8 pairs of texels or with four texels' values side by side in
+// the lanes of a float4; the grid stays one item per texel.
 
 #include <cstddef>
 

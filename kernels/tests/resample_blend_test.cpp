@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -73,6 +74,47 @@ TEST(ResampleKernel, HalvingGivesTheMeanOfEachBlock) {
   const auto same = make_texture(8, 6);
   ResampleKernel(queue(), source, same, ResampleKernel::bicubic, true, kernel_library()).process();
   EXPECT_LT(testing::max_difference(read(same), image.texels), 1e-6f);
+}
+
+// Catmull-Rom of `in` at the centre-aligned position of each texel of a w x h image, edges clamped.
+testing::Image catmull_rom(const testing::Image& in, size_t w, size_t h) {
+  auto weights = [](double f) {
+    const double f2 = f * f, f3 = f2 * f;
+    return std::array<double, 4>{-0.5 * f3 + f2 - 0.5 * f, 1.5 * f3 - 2.5 * f2 + 1, -1.5 * f3 + 2 * f2 + 0.5 * f,
+                                 0.5 * f3 - 0.5 * f2};
+  };
+  testing::Image out(w, h);
+  for (size_t y = 0; y < h; ++y)
+    for (size_t x = 0; x < w; ++x) {
+      const double px = (x + 0.5) * double(in.width) / double(w) - 0.5, py = (y + 0.5) * double(in.height) / double(h) - 0.5;
+      const auto wx = weights(px - std::floor(px)), wy = weights(py - std::floor(py));
+      for (int c = 0; c < 4; ++c) {
+        double sum = 0;
+        for (int j = 0; j < 4; ++j)
+          for (int i = 0; i < 4; ++i)
+            sum += wy[j] * wx[i] * in.clamped(long(std::floor(px)) - 1 + i, long(std::floor(py)) - 1 + j, c);
+        out.at(x, y, c) = float(sum);
+      }
+    }
+  return out;
+}
+
+TEST(ResampleKernel, BicubicEnlargementsMatchCatmullRom) {
+  // Enlargements run four texels of a row together, sharing the source block where all four lie
+  // in one source interval (x8, x7.4) and not where they do not (x1.5); rows end inside a run.
+  struct Case {
+    size_t from_width, from_height, to_width, to_height;
+  };
+  for (const Case& c : {Case{4, 3, 32, 24}, Case{5, 4, 37, 9}, Case{30, 6, 45, 13}, Case{7, 5, 7, 11},
+                        Case{1, 1, 6, 3}}) {
+    SCOPED_TRACE(std::to_string(c.from_width) + "x" + std::to_string(c.from_height) + " to " +
+                 std::to_string(c.to_width) + "x" + std::to_string(c.to_height));
+    const testing::Image image = testing::smooth_image(c.from_width, c.from_height);
+    const auto source = make_texture(c.from_width, c.from_height, 1, image.texels);
+    const auto destination = make_texture(c.to_width, c.to_height);
+    ResampleKernel(queue(), source, destination, ResampleKernel::bicubic, true, kernel_library()).process();
+    EXPECT_LT(testing::max_difference(read(destination), catmull_rom(image, c.to_width, c.to_height).texels), 1e-5f);
+  }
 }
 
 TEST(BlendHost, BindingsWithAndWithoutMaskAndOverlay) {

@@ -1,4 +1,4 @@
-// The fast blur on a 1920 x 1080 frame at radius 2 and 40 (half resolution), beside plain copies
+// The fast blur on a 1920 x 1080 frame at radius 2, 10 and 40 (half resolution), beside plain copies
 // of the frame. Run: build/engine/blur/bench/engine_fast_blur_bench
 
 #include "engine/blur/fast_blur.h"
@@ -15,7 +15,7 @@ void FastBlurFrame(benchmark::State& state) {
 
 BENCHMARK(FrameMemoryCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameCopyPass)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FastBlurFrame)->Arg(2)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FastBlurFrame)->Arg(2)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace velumbra::bench

@@ -174,6 +174,27 @@ TEST(FastBlur, FactorOneMatchesTheUnfoldedKernel) {
   EXPECT_EQ(read(copy), image.texels);
 }
 
+TEST(FastBlur, EverySizeMatchesTheUnfoldedKernel) {
+  // The passes work on runs of four texels, the vertical one on blocks of four runs: rows that end
+  // inside a run, blocks cut by the bottom edge, runs that reach past an edge and runs wholly
+  // inside must all give the same blur.
+  struct Case {
+    size_t width, height;
+    float radius;
+  };
+  for (const Case& c : {Case{1, 1, 3}, Case{3, 5, 3}, Case{6, 2, 3}, Case{13, 30, 3}, Case{45, 41, 10},
+                        Case{50, 9, 24}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " radius " + std::to_string(c.radius));
+    const testing::Image image = testing::smooth_image(c.width, c.height);
+    const auto source = make_texture(c.width, c.height, 1, image.texels);
+    const auto destination = make_texture(c.width, c.height);
+    FastBlur(queue(), source, destination, c.radius, true, kernel_library()).process();
+    const auto out = read(destination);
+    EXPECT_LT(testing::max_difference(out, reference(image, c.radius).texels, 3), 1e-5f);
+    for (size_t i = 3; i < out.size(); i += 4) ASSERT_EQ(out[i], image.texels[i]) << "alpha passes through";
+  }
+}
+
 TEST(FastBlur, FactorTwoStaysCloseToFullResolution) {
   // Radius 30 blurs at half size (sigma 7.07 there); the reference applies the same Gaussian at
   // full size (sigma 14.1). Halving, tap spacing and the Catmull-Rom enlargement stay within

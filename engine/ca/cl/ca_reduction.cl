@@ -30,17 +30,28 @@ __kernel void kernel_ca_reduction_overlay(VLBR_TEXTURE_RO reduced, VLBR_TEXTURE 
   vlbr_store(mask, p.x, p.y, p.z, (float4)(m, m, m, 1.0f));
 }
 
+/* Runs of four texels of a row per work-item (the item at a multiple of four computes its run,
+ * the other three nothing), so the reads of the reduced mask and copy share their row part. */
 __kernel void kernel_ca_reduction(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO mask,
                                   VLBR_TEXTURE_RO reduced) {
   const int4 p = vlbr_position(), d = vlbr_size(destination);
-  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  const float4 s = vlbr_source_texel(source, d, p.x, p.y, p.z);
-  const float m = vlbr_control(vlbr_working_texel(mask, d, p.x, p.y, p.z).x, 0.0f, 1.0f);
-  if (!(m > 0.0f)) {
-    destination[vlbr_index(d, p.x, p.y, p.z)] = s;
-    return;
+  if (!vlbr_inside(d, p.x, p.y, p.z) || p.x % 4 != 0) return;
+  const int run = min(4, d.x - p.x);
+  const size_t at = vlbr_index(d, p.x, p.y, p.z);
+  float4 masks[4], copies[4];
+  vlbr_working_run(mask, d, p.x, p.y, p.z, masks);
+  bool any = false;
+  for (int i = 0; i < run; ++i) any = any || vlbr_control(masks[i].x, 0.0f, 1.0f) > 0.0f;
+  if (any) vlbr_working_run(reduced, d, p.x, p.y, p.z, copies);
+  for (int i = 0; i < run; ++i) {
+    const float4 s = vlbr_source_texel(source, d, p.x + i, p.y, p.z);
+    const float m = vlbr_control(masks[i].x, 0.0f, 1.0f);
+    if (!(m > 0.0f)) {
+      destination[at + i] = s;
+      continue;
+    }
+    const float3 v = vlbr_scene_in(s.xyz);
+    const float3 target = vlbr_luminance(v) + chroma_of(vlbr_scene_in(copies[i].xyz));
+    destination[at + i] = (float4)(vlbr_finite(mix(v, target, m)), s.w);
   }
-  const float3 v = vlbr_scene_in(s.xyz);
-  const float3 target = vlbr_luminance(v) + chroma_of(vlbr_scene_in(vlbr_working_texel(reduced, d, p.x, p.y, p.z).xyz));
-  destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(vlbr_finite(mix(v, target, m)), s.w);
 }

@@ -67,21 +67,30 @@ __kernel void kernel_glowMaskBlender(VLBR_TEXTURE_RO emitter, VLBR_TEXTURE desti
  * `saturation` 1 and turns grey towards 0 (its luminance kept); texels already bright keep more of
  * themselves, the glow on them lowered by `lights` x their light key (up to 1); `impact` scales
  * it. Impact 0 copies the frame. The mask view writes the glow alone. The frame is read only at
- * the texel written; `emitter` is the stage's emission, bound for completeness. */
+ * the texels written; `emitter` is the stage's emission, bound for completeness. It runs four texels
+ * of a row per work-item (the item at a multiple of four computes its run, the other three
+ * nothing), so the reads of the reduced glow share their row part. */
 __kernel void kernel_glowBlender(VLBR_TEXTURE_RO blurred, VLBR_TEXTURE destination, VLBR_TEXTURE_RO source,
                                  VLBR_TEXTURE_RO emitter, vlbr_bool mask_view, float lights, float impact,
                                  float saturation) {
   const int4 p = vlbr_position(), d = vlbr_size(destination);
-  if (!vlbr_inside(d, p.x, p.y, p.z)) return;
-  const float4 s = vlbr_source_texel(source, d, p.x, p.y, p.z);
+  if (!vlbr_inside(d, p.x, p.y, p.z) || p.x % 4 != 0) return;
+  const int run = min(4, d.x - p.x);
+  const size_t at = vlbr_index(d, p.x, p.y, p.z);
   const float strength = vlbr_control(impact, 0.0f, 64.0f);
   if (strength == 0.0f) {
-    destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_nothing_added(s, mask_view);
+    for (int i = 0; i < run; ++i)
+      destination[at + i] = vlbr_nothing_added(vlbr_source_texel(source, d, p.x + i, p.y, p.z), mask_view);
     return;
   }
-  const float3 g = fmax(vlbr_scene_in(vlbr_working_texel(blurred, d, p.x, p.y, p.z).xyz), (float3)(0.0f));
-  const float l = vlbr_luminance(g);
-  const float3 coloured = fmax(l + (g - l) * vlbr_control(saturation, 0.0f, 4.0f), (float3)(0.0f));
-  const float keep = 1.0f - vlbr_control(lights, 0.0f, 1.0f) * fmin(vlbr_light_key(s.xyz), 1.0f);
-  destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_light_added(s, vlbr_finite(coloured * keep * strength), mask_view);
+  float4 glow[4];
+  vlbr_working_run(blurred, d, p.x, p.y, p.z, glow);
+  for (int i = 0; i < run; ++i) {
+    const float4 s = vlbr_source_texel(source, d, p.x + i, p.y, p.z);
+    const float3 g = fmax(vlbr_scene_in(glow[i].xyz), (float3)(0.0f));
+    const float l = vlbr_luminance(g);
+    const float3 coloured = fmax(l + (g - l) * vlbr_control(saturation, 0.0f, 4.0f), (float3)(0.0f));
+    const float keep = 1.0f - vlbr_control(lights, 0.0f, 1.0f) * fmin(vlbr_light_key(s.xyz), 1.0f);
+    destination[at + i] = vlbr_light_added(s, vlbr_finite(coloured * keep * strength), mask_view);
+  }
 }

@@ -64,6 +64,33 @@ static inline float4 vlbr_working_texel(VLBR_TEXTURE_RO t, int4 d, int x, int y,
                                                 : vlbr_bilinear(t, vlbr_centre(d, x, y, z).xy, min(z, s.z - 1));
 }
 
+/* vlbr_working_texel at the run of four destination texels from (x, y, z) (those past the row's
+ * end repeat its last), each the value vlbr_working_texel gives it: between sizes the bilinear
+ * reads share their rows and row weight, so a full-size pass over a reduced layer does that part
+ * once per run. */
+static inline void vlbr_working_run(VLBR_TEXTURE_RO t, int4 d, int x, int y, int z, float4* out) {
+  const int4 s = vlbr_size(t);
+  if (s.x == d.x && s.y == d.y && s.z == d.z) {
+    for (int i = 0; i < 4; ++i) out[i] = vlbr_read(t, min(x + i, d.x - 1), y, z);
+    return;
+  }
+  if (s.x <= 0 || s.y <= 0 || s.z <= 0) {
+    for (int i = 0; i < 4; ++i) out[i] = (float4)(0.0f);
+    return;
+  }
+  const float py = vlbr_centre(d, x, y, z).y * (float)s.y - 0.5f, fy = floor(py), wy = py - fy;
+  const int zc = clamp(z, 0, s.z - 1);
+  const size_t row0 = vlbr_index(s, 0, clamp((int)fy, 0, s.y - 1), zc);
+  const size_t row1 = vlbr_index(s, 0, clamp((int)fy + 1, 0, s.y - 1), zc);
+  for (int i = 0; i < 4; ++i) {
+    const float px = vlbr_centre(d, min(x + i, d.x - 1), y, z).x * (float)s.x - 0.5f, fx = floor(px);
+    const int x0 = clamp((int)fx, 0, s.x - 1), x1 = clamp((int)fx + 1, 0, s.x - 1);
+    const float4 top = mix(t[row0 + x0], t[row0 + x1], px - fx);
+    const float4 bottom = mix(t[row1 + x0], t[row1 + x1], px - fx);
+    out[i] = mix(top, bottom, wy);
+  }
+}
+
 /* How bright a texel is as a light: its largest component, negative values counting as none, so
  * out-of-gamut colours never emit and a saturated light counts as fully as a white one. */
 static inline float vlbr_light_key(float3 rgb) {
