@@ -161,9 +161,39 @@ void UnaryKernel::convolve(Function& function, int channel, const std::shared_pt
   });
 }
 
+int UnaryKernel::in_place_channels() const {
+  const auto& texture = get_source();
+  if (!texture || texture != get_destination() || texture->get_depth() != 1 || mask_.present || transform_.mask ||
+      transform_.direction == VLBR_ChannelInverse)
+    return -1;
+  int channels = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!horizontal_weights_[i].buffer && !vertical_weights_[i].buffer) continue;
+    if (scales_[i] != ChannelsDesc::Scale{}) return -1;
+    channels |= 1 << i;
+  }
+  return channels;
+}
+
+void UnaryKernel::process_in_place(int channels) {
+  if (channels == 0) return;  // nothing filtered: the texture already holds the result
+  input_->split_planes(channels);
+  refresh_intermediate();
+  const auto& split = input_->get_channels();
+  for (int i = 0; i < 4; ++i) {
+    if (!(channels & (1 << i))) continue;
+    convolve(*convolve_horizontal_, i, split->at(i), intermediate_->at(i), horizontal_weights_[i]);
+    convolve(*convolve_vertical_, i, intermediate_->at(i), split->at(i), vertical_weights_[i]);
+  }
+  intermediate_.reset();
+  attach_destination(get_destination());
+  output_->merge_planes(channels);
+}
+
 void UnaryKernel::process() {
   attach_source(get_source());
   if (!input_ || !output_) return;
+  if (const int channels = in_place_channels(); channels >= 0) return process_in_place(channels);
   input_->process();
   refresh_intermediate();
   const auto& split = input_->get_channels();

@@ -46,13 +46,13 @@ static inline void convolve(__global const float* input, __global float* output,
   output[x + width * y] = sum;
 }
 
-__kernel void kernel_convolve_horizontal(__global const float* input, __global float* output, int width, int height,
+__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_convolve_horizontal(__global const float* input, __global float* output, int width, int height,
                                          __global const float* weights, int count, int edge_mode,
                                          vlbr_bool has_mask, VLBR_TEXTURE_RO mask, int channel) {
   convolve(input, output, width, height, weights, count, edge_mode, has_mask, mask, channel, 1);
 }
 
-__kernel void kernel_convolve_vertical(__global const float* input, __global float* output, int width, int height,
+__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_convolve_vertical(__global const float* input, __global float* output, int width, int height,
                                        __global const float* weights, int count, int edge_mode, vlbr_bool has_mask,
                                        VLBR_TEXTURE_RO mask, int channel) {
   convolve(input, output, width, height, weights, count, edge_mode, has_mask, mask, channel, 0);

@@ -28,7 +28,7 @@ static inline float3 halation_emission(float3 rgb, float low, float high) {
 
 /* The highlight mask at the working size: w(k) of the frame averaged over the working texel's
  * footprint, so a small light counts by its share of the texel wherever it falls in it. */
-__kernel void kernel_halation_mask(VLBR_TEXTURE_RO source, VLBR_TEXTURE mask, float low, float high) {
+__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_mask(VLBR_TEXTURE_RO source, VLBR_TEXTURE mask, float low, float high) {
   const int4 p = vlbr_position(), d = vlbr_size(mask), s = vlbr_size(source);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   const float2 size = (float2)(d.x, d.y);
@@ -38,7 +38,7 @@ __kernel void kernel_halation_mask(VLBR_TEXTURE_RO source, VLBR_TEXTURE mask, fl
 }
 
 /* The emitted light of the working layer, which the host then blurs into the halo. */
-__kernel void kernel_halation_contrast(VLBR_TEXTURE_RO layer, VLBR_TEXTURE work, float low, float high) {
+__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_contrast(VLBR_TEXTURE_RO layer, VLBR_TEXTURE work, float low, float high) {
   const int4 p = vlbr_position(), d = vlbr_size(work);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   const float4 v = vlbr_working_texel(layer, d, p.x, p.y, p.z);
@@ -61,7 +61,7 @@ __kernel void kernel_halation_contrast(VLBR_TEXTURE_RO layer, VLBR_TEXTURE work,
  * unchanged. The mask view writes the light added (the result
  * minus the frame). The frame is read only at the texel written; `layer`, `low` and `high` have
  * already shaped the textures it reads and are not needed again here. */
-__kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO layer,
+__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO layer,
                                     VLBR_TEXTURE_RO work, VLBR_TEXTURE_RO mask, vlbr_bool mask_view, float opacity,
                                     float threshold, float low, float high, float global_diffusion, float response,
                                     float blue_comp, float power) {
