@@ -14,10 +14,17 @@
  * a wider range (at 2^64 adding the knee would change nothing and smoothstep would divide by 0). */
 #define HALATION_LEVEL_LIMIT 0x1.0p20f
 
+/* smoothstep(e0, e1, x) as inline arithmetic: the builtin is an out-of-line call on PoCL's CPU
+ * device, which cost the mask pass most of its time. NaN gives 0, as clamp does in the builtin. */
+static inline float halation_smoothstep(float e0, float e1, float x) {
+  const float t = fmin(fmax((x - e0) / (e1 - e0), 0.0f), 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
 static inline float halation_weight(float k, float low, float high) {
   float level = vlbr_control(high, 0.0f, HALATION_LEVEL_LIMIT);
   float knee = 2.0f * (1.0f - vlbr_control(low, 0.0f, 1.0f)) + 1.0f / 64.0f;
-  return smoothstep(level, level + knee, k);
+  return halation_smoothstep(level, level + knee, k);
 }
 
 static inline float3 halation_emission(float3 rgb, float low, float high) {
@@ -32,7 +39,10 @@ __attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_m
   const int4 p = vlbr_position(), d = vlbr_size(mask), s = vlbr_size(source);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   const float2 size = (float2)(d.x, d.y);
-  const float4 v = vlbr_box(source, (float2)(p.x, p.y) / size, (float2)(p.x + 1, p.y + 1) / size, min(p.z, s.z - 1));
+  /* at the frame's own size the footprint is the texel itself */
+  const float4 v = s.x == d.x && s.y == d.y
+                       ? vlbr_read(source, p.x, p.y, min(p.z, s.z - 1))
+                       : vlbr_box(source, (float2)(p.x, p.y) / size, (float2)(p.x + 1, p.y + 1) / size, min(p.z, s.z - 1));
   const float w = halation_weight(vlbr_light_key(v.xyz), low, high);
   vlbr_store(mask, p.x, p.y, p.z, (float4)(w, w, w, 1.0f));
 }
@@ -80,7 +90,7 @@ __attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_l
   const float green_share = 1.0f - 0.5f * vlbr_control(response, 1.0f / 64.0f, 1.0f);
   const float3 v = vlbr_scene_in(s.xyz);
   const float t = vlbr_control(threshold, 0.0f, HALATION_LEVEL_LIMIT);
-  const float hold = 1.0f - 0.5f * smoothstep(t, t + 1.0f, vlbr_light_key(v));
+  const float hold = 1.0f - 0.5f * halation_smoothstep(t, t + 1.0f, vlbr_light_key(v));
   const float red = gain * hold * lift * h.x;
   const float green = gain * hold * lift * (0.9f * fmin(h.y, h.x) + 0.1f * h.x) * green_share;
   const float blue = -vlbr_control(blue_comp, 0.0f, 1.0f) * fmin(fmax(v.z, 0.0f), 0.5f * red);
