@@ -31,7 +31,17 @@ static inline void convolve(__global const float* input, __global float* output,
   if (first >= 0 && first + count <= n) {
     /* every tap inside: no edge handling (most texels) */
     __global const float* tap = line + stride * first;
-    for (int k = 0; k < count; ++k, tap += stride) sum += weights[k] * *tap;
+    /* four sums, so that one tap's multiply-add need not wait for the last one's */
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+    int k = 0;
+    for (; k + 3 < count; k += 4, tap += 4 * stride) {
+      sum += weights[k] * tap[0];
+      s1 += weights[k + 1] * tap[stride];
+      s2 += weights[k + 2] * tap[2 * stride];
+      s3 += weights[k + 3] * tap[3 * stride];
+    }
+    for (; k < count; ++k, tap += stride) sum += weights[k] * *tap;
+    sum = (sum + s1) + (s2 + s3);
   } else {
     for (int k = 0; k < count; ++k) {
       const int i = first + k;
