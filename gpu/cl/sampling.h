@@ -70,7 +70,9 @@ static inline float4 vlbr_nearest(VLBR_TEXTURE_RO t, float4 uvw) {
   return vlbr_fetch(t, (int)floor(uvw.x * s.x), (int)floor(uvw.y * s.y), (int)floor(uvw.z * s.z));
 }
 
-static inline float4 vlbr_bilinear(VLBR_TEXTURE_RO t, float2 uv, int z) {
+/* Always inlined: PoCL otherwise calls it out of line, which cost a pass that reads working
+ * textures at the frame's size (the halation's layer at UHD) most of its time. */
+__attribute__((always_inline)) static inline float4 vlbr_bilinear(VLBR_TEXTURE_RO t, float2 uv, int z) {
   int4 s = vlbr_size(t);
   float2 p = uv * (float2)(s.x, s.y) - 0.5f;
   float2 f = floor(p);

@@ -55,6 +55,52 @@ __attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_c
   vlbr_store(work, p.x, p.y, p.z, (float4)(halation_emission(v.xyz, low, high), v.w));
 }
 
+/* The bilinear footprint of destination texel p in a working texture of size w (centre-aligned,
+ * edges clamped): four texel indices and two weights, worked out once for both working textures
+ * the layer pass reads, in plain arithmetic. vlbr_working_texel's general sampler (floor, mix and
+ * a clamp per tap, each out of line on PoCL's CPU device) cost that pass at UHD most of its time. */
+typedef struct {
+  size_t i00, i10, i01, i11;
+  float fx, fy;
+} halation_footprint;
+
+static inline halation_footprint halation_footprint_at(int4 w, int4 d, int4 p) {
+  const float qx = ((float)p.x + 0.5f) / (float)d.x * (float)w.x - 0.5f;
+  const float qy = ((float)p.y + 0.5f) / (float)d.y * (float)w.y - 0.5f;
+  /* q >= -0.5, so truncating q + 1 is floor(q) + 1 */
+  const int x0 = (int)(qx + 1.0f) - 1, y0 = (int)(qy + 1.0f) - 1, z = min(p.z, w.z - 1);
+  const int xa = clamp(x0, 0, w.x - 1), xb = clamp(x0 + 1, 0, w.x - 1);
+  const int ya = clamp(y0, 0, w.y - 1), yb = clamp(y0 + 1, 0, w.y - 1);
+  halation_footprint f = {vlbr_index(w, xa, ya, z), vlbr_index(w, xb, ya, z), vlbr_index(w, xa, yb, z),
+                          vlbr_index(w, xb, yb, z), qx - (float)x0, qy - (float)y0};
+  return f;
+}
+
+static inline float4 halation_bilinear(VLBR_TEXTURE_RO t, halation_footprint f) {
+  const float4 top = t[f.i00] + (t[f.i10] - t[f.i00]) * f.fx;
+  const float4 bottom = t[f.i01] + (t[f.i11] - t[f.i01]) * f.fx;
+  return top + (bottom - top) * f.fy;
+}
+
+/* The blurred emission and the blurred mask at destination texel p: their own texels where the
+ * working size is the frame's, bilinear otherwise. */
+static inline void halation_working_reads(VLBR_TEXTURE_RO work, VLBR_TEXTURE_RO mask, int4 d, int4 p, float4* h,
+                                          float4* m) {
+  const int4 w = vlbr_size(work);
+  if (any(w.xyz != vlbr_size(mask).xyz) || w.x <= 0 || w.y <= 0 || w.z <= 0) {
+    *h = vlbr_working_texel(work, d, p.x, p.y, p.z);
+    *m = vlbr_working_texel(mask, d, p.x, p.y, p.z);
+  } else if (all(w.xyz == d.xyz)) {
+    const size_t at = vlbr_index(w, p.x, p.y, p.z);
+    *h = work[at];
+    *m = mask[at];
+  } else {
+    const halation_footprint f = halation_footprint_at(w, d, p);
+    *h = halation_bilinear(work, f);
+    *m = halation_bilinear(mask, f);
+  }
+}
+
 /* The halated frame. `work` holds the blurred emission: red spread widest, green by the hue share
  * of that radius, blue not at all; `mask` the blurred highlight mask. The halo is
  *
@@ -83,8 +129,10 @@ __attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_l
     destination[vlbr_index(d, p.x, p.y, p.z)] = vlbr_nothing_added(s, mask_view);
     return;
   }
-  const float3 h = fmax(vlbr_scene_in(vlbr_working_texel(work, d, p.x, p.y, p.z).xyz), (float3)(0.0f));
-  const float reach = vlbr_control(vlbr_working_texel(mask, d, p.x, p.y, p.z).x, 0.0f, 1.0f);
+  float4 halo, spread;
+  halation_working_reads(work, mask, d, p, &halo, &spread);
+  const float3 h = fmax(vlbr_scene_in(halo.xyz), (float3)(0.0f));
+  const float reach = vlbr_control(spread.x, 0.0f, 1.0f);
   const float lift = 1.0f + 0.25f * vlbr_control(global_diffusion, 0.0f, 16.0f) * reach;
   const float gain = vlbr_control(1.0f + power, 0.0f, 64.0f) * strength;
   const float green_share = 1.0f - 0.5f * vlbr_control(response, 1.0f / 64.0f, 1.0f);
