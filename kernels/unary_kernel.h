@@ -86,8 +86,13 @@ class UnaryKernel : public PassKernel {
   // The filtered channels (a bit each) when a run can work in place, else -1.
   int in_place_channels() const;
   void process_in_place(int channels);
+  // The channel's weights, or the single tap 1 for a direction without any.
+  const std::shared_ptr<MemoryHolder>& taps(const Weights& weights);
   void convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
                 const std::shared_ptr<MemoryHolder>& output, const Weights& weights);
+  // The same pass four texels a work-item, without a mask (the passes of a run in place).
+  void convolve4(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
+                 const std::shared_ptr<MemoryHolder>& output, const Weights& weights);
 
   Options options_;
   ChannelsDesc::Transform transform_;
@@ -105,6 +110,8 @@ class UnaryKernel : public PassKernel {
   std::optional<TextureDesc> source_desc_;
   std::shared_ptr<Function> convolve_horizontal_;
   std::shared_ptr<Function> convolve_vertical_;
+  std::shared_ptr<Function> convolve_horizontal4_;
+  std::shared_ptr<Function> convolve_vertical4_;
 };
 
 }  // namespace velumbra

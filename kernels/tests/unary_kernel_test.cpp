@@ -193,9 +193,9 @@ TEST(UnaryKernelHost, InPlaceTouchesOnlyTheBlurredChannels) {
   DispatchRecorder recorder;
   blur.process(texture, texture);
   EXPECT_EQ(recorder.names(),
-            (std::vector<std::string>{"image_to_plane", "image_to_plane", "kernel_convolve_horizontal",
-                                      "kernel_convolve_vertical", "kernel_convolve_horizontal",
-                                      "kernel_convolve_vertical", "plane_to_image", "plane_to_image"}));
+            (std::vector<std::string>{"image_to_plane", "image_to_plane", "kernel_convolve_horizontal4",
+                                      "kernel_convolve_vertical4", "kernel_convolve_horizontal4",
+                                      "kernel_convolve_vertical4", "plane_to_image", "plane_to_image"}));
   const auto& d = recorder.dispatches();
   for (int c = 0; c < 2; ++c) {
     const auto plane = blur.get_input()->get_channels()->at(c);
@@ -205,6 +205,8 @@ TEST(UnaryKernelHost, InPlaceTouchesOnlyTheBlurredChannels) {
     EXPECT_EQ(d[c].grid, (CommandEncoder::Size{16, 8, 1}));
     EXPECT_TRUE(d[2 + 2 * c].binds(0, plane)) << "the horizontal pass reads the split";
     EXPECT_TRUE(d[3 + 2 * c].binds(1, plane)) << "the vertical pass writes it back";
+    for (const auto* pass : {&d[2 + 2 * c], &d[3 + 2 * c]})
+      EXPECT_EQ(pass->grid, (CommandEncoder::Size{4, 8, 1})) << "four texels a work-item";
     EXPECT_TRUE(d[6 + c].binds(0, texture));
     EXPECT_TRUE(d[6 + c].binds(1, plane));
     EXPECT_EQ(d[6 + c].value<int>(2), c);
@@ -240,6 +242,7 @@ TEST(UnaryKernelHost, InPlaceTouchesOnlyTheBlurredChannels) {
     other.process(texture, destination);
     const auto names = recorder.names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "image_to_plane"), 0) << c.what;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "kernel_convolve_vertical4"), 0) << c.what;
     EXPECT_EQ(std::count(names.begin(), names.end(), "plane_to_image"), 0) << c.what;
   }
 
@@ -318,7 +321,9 @@ TEST(GaussianBlur, FullResolutionMatchesTheSeparableReference) {
 
 TEST(GaussianBlur, InPlaceMatchesTheRunIntoASecondTexture) {
   // Through the halation's kind of transform (a log compression of the blurred channels, each
-  // side switchable) and without one; blue and alpha are not blurred and come back bit-exact.
+  // side switchable) and without one, at every edge mode, on a frame whose width is no multiple of
+  // the four texels a work-item of the passes in place takes; blue and alpha are not blurred and
+  // come back bit-exact.
   const testing::Image image = testing::smooth_image(37, 23);
   ChannelsDesc::Transform log;
   log.alpha = math::float4{6.35f, 4.35f, 4.0f, 0.0f};
@@ -330,23 +335,24 @@ TEST(GaussianBlur, InPlaceMatchesTheRunIntoASecondTexture) {
   merge_only.input_enabled = false;
   const std::pair<const char*, ChannelsDesc::Transform> transforms[] = {
       {"none", plain()}, {"log", log}, {"log on the split only", split_only}, {"log on the merge only", merge_only}};
-  for (const auto& [what, transform] : transforms) {
-    SCOPED_TRACE(what);
-    GaussianBlur blur(queue(), std::array<float, 4>{5.0f, 2.5f, 0.0f, 0.0f}, transform, VLBR_EdgeClamp, 1e-8f, true,
-                      kernel_library());
-    const auto source = make_texture(37, 23, 1, image.texels), destination = make_texture(37, 23);
-    blur.process(source, destination);
-    const auto texture = make_texture(37, 23, 1, image.texels);
-    blur.process(texture, texture);
-    const auto expected = read(destination), in_place = read(texture);
-    ASSERT_EQ(in_place.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      if (i % 4 >= 2)
-        ASSERT_EQ(in_place[i], image.texels[i]) << "unblurred component " << i;
-      else
-        ASSERT_NEAR(in_place[i], expected[i], 1e-6f * (1.0f + std::fabs(expected[i]))) << "component " << i;
+  for (const auto& [what, transform] : transforms)
+    for (const VLBR_EdgeMode edge : {VLBR_EdgeClamp, VLBR_EdgeMirror, VLBR_EdgeZero}) {
+      SCOPED_TRACE(::testing::Message() << what << ", edge mode " << int(edge));
+      GaussianBlur blur(queue(), std::array<float, 4>{5.0f, 2.5f, 0.0f, 0.0f}, transform, edge, 1e-8f, true,
+                        kernel_library());
+      const auto source = make_texture(37, 23, 1, image.texels), destination = make_texture(37, 23);
+      blur.process(source, destination);
+      const auto texture = make_texture(37, 23, 1, image.texels);
+      blur.process(texture, texture);
+      const auto expected = read(destination), in_place = read(texture);
+      ASSERT_EQ(in_place.size(), expected.size());
+      for (size_t i = 0; i < expected.size(); ++i) {
+        if (i % 4 >= 2)
+          ASSERT_EQ(in_place[i], image.texels[i]) << "unblurred component " << i;
+        else
+          ASSERT_NEAR(in_place[i], expected[i], 1e-6f * (1.0f + std::fabs(expected[i]))) << "component " << i;
+      }
     }
-  }
 }
 
 TEST(GaussianBlur, WideRadiusOnAReducedChannelStaysCloseToFullResolution) {

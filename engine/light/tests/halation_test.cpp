@@ -88,8 +88,8 @@ TEST(HalationHost, SubPassesRunInOrderOnTheWorkingTextures) {
   EXPECT_TRUE(testing::runs_in_order(
       run.recorder, {"kernel_bilinear", "kernel_erode", "kernel_erode", "kernel_blend", "kernel_halation_mask",
                      "kernel_dilate", "kernel_dilate", "image_to_plane", "image_to_plane",
-                     "kernel_convolve_horizontal", "kernel_convolve_vertical", "kernel_convolve_horizontal",
-                     "kernel_convolve_vertical", "plane_to_image", "plane_to_image", "kernel_halation_contrast",
+                     "kernel_convolve_horizontal4", "kernel_convolve_vertical4", "kernel_convolve_horizontal4",
+                     "kernel_convolve_vertical4", "plane_to_image", "plane_to_image", "kernel_halation_contrast",
                      "image_to_plane", "plane_to_image", "image_to_plane", "plane_to_image", "kernel_erode",
                      "kernel_erode", "kernel_blend", "kernel_halation_layer"}));
   const auto& reduce = run.recorder.dispatches().front();
