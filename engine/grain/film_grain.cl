@@ -1,3 +1,4 @@
+#include "engine/grain/cl/grain_model.h"
 #include "gpu/cl/sampling.h"
 
 /* Film grain.
@@ -16,7 +17,7 @@
  * frame keeps the mean of every flat patch.
  *
  * Those two serve small grain textures. For the others the same model fills grain tiles once,
- * made directly at the frame's scale (the bank kernel): each grain's bump averaged over a frame
+ * made directly at the frame's scale (grain_bank.cl): each grain's bump averaged over a frame
  * texel's footprint as the resampler averages the grain texture; every frame the compose kernel
  * then places blocks of the tiles anew and lays them onto the frame as the resampler would. */
 
@@ -24,31 +25,10 @@
  * 1.5 to 2 times faster than groups of its SIMD width (8), whose per-group cost dominated. */
 #define GRAIN_GROUP __attribute__((work_group_size_hint(64, 1, 1)))
 
-#define GRAIN_POINTS 3
-/* Bump radius in canvas texels at grain size 1. */
-#define GRAIN_RADIUS 2.0f
-/* Share of the variance that sits in the clumps. */
-#define GRAIN_CLUMP_SHARE 0.4f
-/* 1 / sqrt(points x E[w^2] x integral of the squared bump) = 1 / sqrt(3 x 1/3 x pi/5). */
-#define GRAIN_NORM 1.2615663f
 /* Relative grain deviation at full amount and full tonal weight, on the canvas. */
 #define GRAIN_STRENGTH 0.3f
 /* Bound on the relative change of one texel, so that the grain never flips a value's sign. */
 #define GRAIN_LIMIT 0.9f
-
-static inline uint grain_hash(uint x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-
-/* A 16-bit fraction in (0, 1) and a 10-bit weight in (-1, 1) with mean 0 and variance ~1/3 (through
- * int: the device converts signed integers faster). */
-static inline float grain_fraction(uint bits) { return ((float)(int)(bits & 0xffffU) + 0.5f) * (1.0f / 65536.0f); }
-static inline float grain_weight(uint bits) { return ((float)(int)(bits & 0x3ffU) + 0.5f) * (2.0f / 1024.0f) - 1.0f; }
 
 /* Adds the noise at point (qx, qy), in units of the bump radius (one cell per radius), times
  * `gain` to (r, g, b). Scalar throughout and fully unrolled, so that the device can run
@@ -61,18 +41,18 @@ __attribute__((always_inline)) static inline void grain_field(float qx, float qy
   for (int j = -1; j <= 1; ++j) {
 #pragma unroll
     for (int i = -1; i <= 1; ++i) {
-      uint cell = grain_hash(grain_hash((uint)(cx + i) ^ seed) + (uint)(cy + j));
+      uint cell = grain_cell_hash(cx + i, cy + j, seed);
 #pragma unroll
       for (int n = 0; n < GRAIN_POINTS; ++n) {
         /* Each grain's values come from its own hash, so every texel sees the same grains: one
          * hash for its place, one for its three weights. */
-        uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
+        uint place = grain_place_hash(cell, n);
         float dx = (fx + (float)i) + grain_fraction(place) - qx;
         float dy = (fy + (float)j) + grain_fraction(place >> 16) - qy;
         /* No branch: the device runs neighbouring texels in lockstep, and most grains reach some. */
         float w = fmax(1.0f - dx * dx - dy * dy, 0.0f);
         w *= w;
-        uint weights = grain_hash(place ^ 0x68e31da4U);
+        uint weights = grain_weights_hash(place);
         sr += w * grain_weight(weights);
         sg += w * grain_weight(weights >> 10);
         sb += w * grain_weight(weights >> 20);
@@ -109,8 +89,8 @@ __attribute__((always_inline)) static inline void grain_noise(float x, float y, 
   *r = 0.0f;
   *g = 0.0f;
   *b = 0.0f;
-  grain_field(tx * fine, ty * fine, grain_hash(seed ^ 0x3c6ef372U), sqrt(1.0f - GRAIN_CLUMP_SHARE), r, g, b);
-  grain_field(tx * coarse, ty * coarse, grain_hash(seed ^ 0xa54ff53aU), sqrt(GRAIN_CLUMP_SHARE), r, g, b);
+  grain_field(tx * fine, ty * fine, grain_fine_seed(seed), sqrt(1.0f - GRAIN_CLUMP_SHARE), r, g, b);
+  grain_field(tx * coarse, ty * coarse, grain_clump_seed(seed), sqrt(GRAIN_CLUMP_SHARE), r, g, b);
 }
 
 /* Mixing three independent fields to the requested colour correlation (chroma 1: independent, 0:
@@ -231,74 +211,6 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
   float r = v.x, gr = v.y, b = v.z;
   grain_apply(&r, &gr, &b, g.x, g.y, g.z, amount, shadows, midtones, highlights);
   destination[vlbr_index(d, p.x, p.y, p.z)] = (float4)(r, gr, b, v.w);
-}
-
-/* One grain field of a bank tile, made at the frame's scale: the sum over the field's grains of
- * weight x K(offset of the grain from the window's centre), where K is the grain's bump averaged
- * over a frame texel's window of the canvas (tabulated on the host, `nodes` x `nodes` over
- * [0, reach_x] x [0, reach_y], even in both axes and 0 from its last row and column on). This is
- * what the canvas-scale field averaged over the window gives, without making the field at every
- * canvas texel: the same grains (cells, places and weights as in grain_field), each visited once
- * per frame texel it reaches. (px, py) is the window's centre in canvas texels; (c, sn) turns
- * the pattern as grain_noise does. */
-static inline void grain_field_averaged(float px, float py, float c, float sn, float radius, uint seed, float gain,
-                                        __global const float* table, int nodes, float reach_x, float reach_y,
-                                        float* r, float* g, float* b) {
-  float inv = 1.0f / radius;
-  float qx = (c * px - sn * py) * inv, qy = (sn * px + c * py) * inv;
-  /* The cells whose grains can reach the window: its support turned into the pattern's axes. */
-  float hx = reach_x - radius, hy = reach_y - radius;
-  float ex = (fabs(c) * hx + fabs(sn) * hy) * inv + 1.0f, ey = (fabs(sn) * hx + fabs(c) * hy) * inv + 1.0f;
-  int i0 = (int)floor(qx - ex), i1 = (int)floor(qx + ex);
-  int j0 = (int)floor(qy - ey), j1 = (int)floor(qy + ey);
-  float last = (float)(nodes - 1);
-  float to_x = last / reach_x, to_y = last / reach_y;
-  float sr = 0.0f, sg = 0.0f, sb = 0.0f;
-  for (int j = j0; j <= j1; ++j) {
-    for (int i = i0; i <= i1; ++i) {
-      uint cell = grain_hash(grain_hash((uint)i ^ seed) + (uint)j);
-      for (int n = 0; n < GRAIN_POINTS; ++n) {
-        uint place = grain_hash(cell + 0x9e3779b9U * (uint)(n + 1));
-        float dx = ((float)i + grain_fraction(place) - qx) * radius;
-        float dy = ((float)j + grain_fraction(place >> 16) - qy) * radius;
-        /* Back to the canvas axes, in table nodes. */
-        float u = fabs(c * dx + sn * dy) * to_x, v = fabs(c * dy - sn * dx) * to_y;
-        if (u < last && v < last) {
-          int a = (int)u, e = (int)v;
-          float tu = u - (float)a, tv = v - (float)e;
-          __global const float* k = table + e * nodes + a;
-          float w = mix(mix(k[0], k[1], tu), mix(k[nodes], k[nodes + 1], tu), tv);
-          uint weights = grain_hash(place ^ 0x68e31da4U);
-          sr += w * grain_weight(weights);
-          sg += w * grain_weight(weights >> 10);
-          sb += w * grain_weight(weights >> 20);
-        }
-      }
-    }
-  }
-  *r += gain * GRAIN_NORM * sr;
-  *g += gain * GRAIN_NORM * sg;
-  *b += gain * GRAIN_NORM * sb;
-}
-
-/* Tile `slice` of a grain bank: texel (x, y) is the film's three unmixed fields (fine grains and
- * clumps, as grain_noise mixes them) averaged over the window of fx x fy canvas texels centred at
- * ((x + 0.5) fx, (y + 0.5) fy), as the resampler averages the grain texture onto a frame texel.
- * `tables` holds the fine field's averaged bump, then the clumps'. */
-GRAIN_GROUP __kernel void kernel_film_grain_bank(VLBR_TEXTURE bank, int slice, float fx, float fy, float c, float sn,
-                                                 uint seed, __global const float* tables, int nodes,
-                                                 float fine_radius, float fine_reach_x, float fine_reach_y,
-                                                 float clump_radius, float clump_reach_x, float clump_reach_y) {
-  int4 p = vlbr_position();
-  int4 d = vlbr_size(bank);
-  if (!vlbr_inside(d, p.x, p.y, 0)) return;
-  float px = ((float)p.x + 0.5f) * fx, py = ((float)p.y + 0.5f) * fy;
-  float r = 0.0f, g = 0.0f, b = 0.0f;
-  grain_field_averaged(px, py, c, sn, fine_radius, grain_hash(seed ^ 0x3c6ef372U), sqrt(1.0f - GRAIN_CLUMP_SHARE),
-                       tables, nodes, fine_reach_x, fine_reach_y, &r, &g, &b);
-  grain_field_averaged(px, py, c, sn, clump_radius, grain_hash(seed ^ 0xa54ff53aU), sqrt(GRAIN_CLUMP_SHARE),
-                       tables + nodes * nodes, nodes, clump_reach_x, clump_reach_y, &r, &g, &b);
-  vlbr_store(bank, p.x, p.y, slice, (float4)(r, g, b, 0.0f));
 }
 
 /* The grain of one frame from a bank of tiles that already hold the film's grain at the frame's

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <stdexcept>
 
 #include "core/error.h"
+#include "engine/grain/grain_bank_abi.h"
+#include "gpu/command_encoder.h"
 #include "gpu/function.h"
 #include "gpu/memory.h"
 #include "gpu/opencl/context.h"
@@ -63,6 +67,13 @@ WindowOffsets window_offsets(float footprint) {
 struct AveragedBump {
   float radius, reach_x, reach_y;
   std::vector<float> nodes;
+
+  // The radius and reach, as the bank kernel takes them from argument `first` on.
+  void bind(CommandEncoder& encoder, int first) const {
+    encoder.set(radius, first);
+    encoder.set(reach_x, first + 1);
+    encoder.set(reach_y, first + 2);
+  }
 };
 
 AveragedBump averaged_bump(float radius, const WindowOffsets& x_offsets, const WindowOffsets& y_offsets) {
@@ -104,18 +115,34 @@ AveragedBump averaged_bump(float radius, const WindowOffsets& x_offsets, const W
   return k;
 }
 
-// Removes each tile's mean per channel and brings its deviation to the bank's pooled one.
-void normalise(std::vector<float>& texels, size_t tile_texels, size_t tiles) {
+// An averaged bump's table as the bank kernel reads it: per cell of nodes (n, m), rows along v, its
+// four corners (n, m), (n + 1, m), (n, m + 1), (n + 1, m + 1), so that one read serves a lookup.
+std::vector<float> corner_table(const AveragedBump& bump) {
+  constexpr size_t cells = kTableNodes - 1;
+  std::vector<float> corners;
+  corners.reserve(cells * cells * 4);
+  const auto node = [&](size_t n, size_t m) { return bump.nodes[n * kTableNodes + m]; };
+  for (size_t n = 0; n < cells; ++n) {
+    for (size_t m = 0; m < cells; ++m) {
+      corners.insert(corners.end(), {node(n, m), node(n + 1, m), node(n, m + 1), node(n + 1, m + 1)});
+    }
+  }
+  return corners;
+}
+
+// Each tile's mean per channel taken off and its deviation brought to the bank's pooled one,
+// from the patches' sums (VLBR_BANK_PATCH_SUMS floats per patch, tile after tile): per tile
+// VLBR_BANK_TILE_AFFINE floats, the means then the gains, as the normalising kernel takes them.
+std::vector<float> normalisation(const std::vector<float>& sums, size_t patches, size_t tile_texels, size_t tiles) {
   std::vector<double> means(tiles * 3), variances(tiles * 3);
   double pooled = 0;
   for (size_t t = 0; t < tiles; ++t) {
-    const float* tile = texels.data() + t * tile_texels * 4;
     for (size_t c = 0; c < 3; ++c) {
       double sum = 0, squares = 0;
-      for (size_t i = 0; i < tile_texels; ++i) {
-        const double v = tile[i * 4 + c];
-        sum += v;
-        squares += v * v;
+      for (size_t p = 0; p < patches; ++p) {
+        const float* patch = sums.data() + (t * patches + p) * VLBR_BANK_PATCH_SUMS;
+        sum += patch[c];
+        squares += patch[3 + c];
       }
       const double mean = sum / static_cast<double>(tile_texels);
       means[t * 3 + c] = mean;
@@ -124,16 +151,17 @@ void normalise(std::vector<float>& texels, size_t tile_texels, size_t tiles) {
     }
   }
   const double deviation = std::sqrt(pooled / static_cast<double>(tiles * 3));
+  std::vector<float> affine(tiles * VLBR_BANK_TILE_AFFINE, 0.0f);
   for (size_t t = 0; t < tiles; ++t) {
-    float* tile = texels.data() + t * tile_texels * 4;
+    float* tile = affine.data() + t * VLBR_BANK_TILE_AFFINE;
     for (size_t c = 0; c < 3; ++c) {
       const double own = std::sqrt(variances[t * 3 + c]);
-      const double gain = own > 0 ? deviation / own : 0.0;
-      for (size_t i = 0; i < tile_texels; ++i) {
-        tile[i * 4 + c] = static_cast<float>((tile[i * 4 + c] - means[t * 3 + c]) * gain);
-      }
+      tile[c] = static_cast<float>(means[t * 3 + c]);
+      tile[4 + c] = static_cast<float>(own > 0 ? deviation / own : 0.0);
     }
+    tile[7] = 1.0f;
   }
+  return affine;
 }
 
 }  // namespace
@@ -161,43 +189,54 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
   const float fine_radius = kGrainRadius * grain_size(shape.scale);
   const AveragedBump fine = averaged_bump(fine_radius, x_offsets, y_offsets);
   const AveragedBump clumps = averaged_bump(fine_radius * clump_size(shape.cluster_size), x_offsets, y_offsets);
-  std::vector<float> nodes = fine.nodes;
-  nodes.insert(nodes.end(), clumps.nodes.begin(), clumps.nodes.end());
-  const auto tables = MemoryHolder::Make(command_queue, nodes.data(), nodes.size() * sizeof(float));
+  std::vector<float> corners = corner_table(fine);
+  const std::vector<float> clump_corners = corner_table(clumps);
+  corners.insert(corners.end(), clump_corners.begin(), clump_corners.end());
+  const auto tables = MemoryHolder::Make(command_queue, corners.data(), corners.size() * sizeof(float));
   const double angle = std::isfinite(shape.rotation) ? shape.rotation : 0.0;
 
-  Function fill(command_queue, "kernel_film_grain_bank", true, library_path);
+  // One work-item per patch of the tile; each leaves its texels' sums for the normalisation.
+  const size_t across = (side + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH, patches = across * across;
+  const auto sums = MemoryHolder::Make(command_queue, shape.tiles * patches * VLBR_BANK_PATCH_SUMS * sizeof(float));
+  Function fill(command_queue, "kernel_film_grain_bank_patches", true, library_path);
   for (size_t t = 0; t < shape.tiles; ++t) {
     fill.execute([&](CommandEncoder& encoder) {
       encoder.set(bank, 0);
-      encoder.set(static_cast<int>(t), 1);
-      encoder.set(shape.footprint_x, 2);
-      encoder.set(shape.footprint_y, 3);
-      encoder.set(static_cast<float>(std::cos(angle)), 4);
-      encoder.set(static_cast<float>(std::sin(angle)), 5);
-      encoder.set(tile_seed(t), 6);
-      encoder.set(tables, 7);
-      encoder.set(kTableNodes, 8);
-      encoder.set(fine.radius, 9);
-      encoder.set(fine.reach_x, 10);
-      encoder.set(fine.reach_y, 11);
-      encoder.set(clumps.radius, 12);
-      encoder.set(clumps.reach_x, 13);
-      encoder.set(clumps.reach_y, 14);
-      return CommandEncoder::Size{side, side, 1};
+      encoder.set(sums, 1);
+      encoder.set(static_cast<int>(t), 2);
+      encoder.set(shape.footprint_x, 3);
+      encoder.set(shape.footprint_y, 4);
+      encoder.set(static_cast<float>(std::cos(angle)), 5);
+      encoder.set(static_cast<float>(std::sin(angle)), 6);
+      encoder.set(tile_seed(t), 7);
+      encoder.set(tables, 8);
+      encoder.set(kTableNodes, 9);
+      fine.bind(encoder, 10);
+      clumps.bind(encoder, 13);
+      return CommandEncoder::Size{patches, 1, 1};
     });
   }
 
-  std::vector<float> texels;
-  if (const Error error = bank->get_contents(texels)) {
-    throw std::runtime_error(error_string("grain bank of %zu tiles of %zu texels could not be read: %s", shape.tiles,
-                                          side, error.message().c_str()));
-  }
-  normalise(texels, side * side, shape.tiles);
-  if (const Error error = bank->set_contents(texels.data(), texels.size() * sizeof(float))) {
-    throw std::runtime_error(error_string("grain bank of %zu tiles of %zu texels could not be written: %s",
+  std::vector<float> patch_sums(shape.tiles * patches * VLBR_BANK_PATCH_SUMS);
+  if (const Error error = sums->get_contents(patch_sums.data(), patch_sums.size() * sizeof(float))) {
+    throw std::runtime_error(error_string("grain bank of %zu tiles of %zu texels: its sums could not be read: %s",
                                           shape.tiles, side, error.message().c_str()));
   }
+  const std::vector<float> affine = normalisation(patch_sums, patches, side * side, shape.tiles);
+  const auto affine_buffer = MemoryHolder::Make(command_queue, affine.data(), affine.size() * sizeof(float));
+  // The normalising kernel counts the bank's floats in an int.
+  const size_t floats = side * side * shape.tiles * 4;
+  if (floats > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    throw std::invalid_argument(error_string("grain bank of %zu tiles of %zu texels is too large to normalise",
+                                             shape.tiles, side));
+  }
+  const int count = static_cast<int>(floats);
+  Function(command_queue, "kernel_film_grain_bank_normalise", true, library_path).execute([&](CommandEncoder& encoder) {
+    encoder.set(bank, 0);
+    encoder.set(affine_buffer, 1);
+    encoder.set(count, 2);
+    return CommandEncoder::Size{static_cast<size_t>(count), 1, 1};
+  });
   return bank;
 }
 

@@ -153,21 +153,35 @@ TEST(GrainBank, BlockTableKeepsEveryBlockInsideItsTile) {
   }
 }
 
+// Every tile and channel at zero mean and the same deviation, also where the tile's side is not
+// a whole number of the kernel's patches (the last patches of a row and column only partly inside)
+// and for an oblong footprint, a turned pattern and a footprint of many canvas texels.
 TEST(GrainBank, TilesHaveZeroMeanAndEqualDeviation) {
-  const grain::BankShape shape{256, 2, 2.5f, 2.5f, 1.6f, 1.0f, 1.0f};
-  std::vector<float> texels;
-  ASSERT_FALSE(grain::make_bank(queue(), shape, kernel_library())->get_contents(texels));
-  ASSERT_EQ(texels.size(), 256u * 256u * 2u * 4u);
-  std::vector<double> deviations;
-  for (size_t t = 0; t < 2; ++t)
-    for (size_t c = 0; c < 3; ++c) {
-      std::vector<double> v;
-      for (size_t i = 0; i < 256 * 256; ++i) v.push_back(texels[(t * 256 * 256 + i) * 4 + c]);
-      EXPECT_NEAR(mean(v), 0.0, 1e-5) << "tile " << t << ", channel " << c;
-      deviations.push_back(deviation(v));
-    }
-  for (double d : deviations) EXPECT_NEAR(d, deviations[0], 1e-4 * deviations[0]);
-  EXPECT_GT(deviations[0], 0.1);  // grain, averaged over 2.5 x 2.5 canvas texels
+  struct Case {
+    grain::BankShape shape;
+    double least_deviation;  // grain, averaged over the footprint
+  };
+  for (const Case& c : {Case{{256, 2, 2.5f, 2.5f, 1.6f, 1.0f, 1.0f}, 0.1},
+                        Case{{200, 2, 2.87f, 3.4f, 3.0f, 1.4f, 0.3f}, 0.1},
+                        Case{{136, 3, 34.0f, 34.0f, 1.6f, 1.0f, -2.0f}, 0.005}}) {
+    const grain::BankShape& shape = c.shape;
+    const size_t texels_per_tile = shape.tile * shape.tile;
+    SCOPED_TRACE(std::to_string(shape.tile) + " texels, footprint " + std::to_string(shape.footprint_x));
+    std::vector<float> texels;
+    ASSERT_FALSE(grain::make_bank(queue(), shape, kernel_library())->get_contents(texels));
+    ASSERT_EQ(texels.size(), texels_per_tile * shape.tiles * 4u);
+    std::vector<double> deviations;
+    for (size_t t = 0; t < shape.tiles; ++t)
+      for (size_t c = 0; c < 3; ++c) {
+        std::vector<double> v;
+        for (size_t i = 0; i < texels_per_tile; ++i) v.push_back(texels[(t * texels_per_tile + i) * 4 + c]);
+        EXPECT_NEAR(mean(v), 0.0, 1e-5) << "tile " << t << ", channel " << c;
+        deviations.push_back(deviation(v));
+      }
+    for (double d : deviations) EXPECT_NEAR(d, deviations[0], 1e-4 * deviations[0]);
+    EXPECT_GT(deviations[0], c.least_deviation);
+    for (size_t i = 3; i < texels.size(); i += 4) ASSERT_EQ(texels[i], 0.0f) << i;  // alpha stays 0
+  }
 }
 
 TEST(GrainBank, CacheBuildsOncePerShapeAndForgetsTheOldest) {

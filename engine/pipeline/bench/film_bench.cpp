@@ -1,13 +1,14 @@
 // One frame through the grain stage alone and through the whole shipped pipeline (print, grain,
 // colour head and saturation at their defaults, grain switched on), each beside a plain frame
-// copy pass in the same run, at HD and UHD; and the first grain frame after a control change,
-// which builds the stage's grain bank. Run: build/engine/pipeline/bench/engine_film_bench
+// copy pass in the same run, at HD and UHD; the first grain frame after a control change, which
+// builds the stage's grain bank, and the bank alone. Run: build/engine/pipeline/bench/engine_film_bench
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "engine/grain/film_grain_kernel.h"
+#include "engine/grain/grain_bank.h"
 #include "engine/pipeline/film.h"
 #include "gpu/device.h"
 
@@ -105,6 +106,19 @@ void GrainStageAfterAChange(benchmark::State& state) {
   });
 }
 
+// The grain bank alone, as an HD frame's first grain frame after a change builds it: two tiles of
+// 1024 texels at the footprint of the default canvas (5511 canvas texels over 1920), default
+// controls.
+void GrainBank(benchmark::State& state) {
+  if (!queue()) {
+    state.SkipWithError("no OpenCL device");
+    return;
+  }
+  const grain::BankShape shape{1024, 2, 5511.0f / 1920, 5511.0f / 1920, 1.6f, 1.0f, 1.0f};
+  grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH);
+  for (auto _ : state) grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH);
+}
+
 // The generator alone over the default canvas's grain texture (5511 x 3100 for 16:9 frames).
 void GrainGenerator(benchmark::State& state) {
   const auto grain = TextureDesc::rgba32float(state.range(0), state.range(1)).make(queue());
@@ -145,6 +159,7 @@ BENCHMARK(FrameCopy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kM
 BENCHMARK(GrainStage)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStageUnsoftened)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GrainStageAfterAChange)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GrainBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShippedPipeline)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
