@@ -151,7 +151,7 @@ const std::shared_ptr<MemoryHolder>& UnaryKernel::taps(const Weights& weights) {
 }
 
 void UnaryKernel::convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
-                           const std::shared_ptr<MemoryHolder>& output, const Weights& weights) {
+                           const std::shared_ptr<MemoryHolder>& output, const Weights& weights, bool four_texels) {
   const auto width = static_cast<int>(intermediate_->get_width(channel));
   const auto height = static_cast<int>(intermediate_->get_height(channel));
   function.execute([&](CommandEncoder& encoder) {
@@ -162,26 +162,11 @@ void UnaryKernel::convolve(Function& function, int channel, const std::shared_pt
     encoder.set(taps(weights), 4);
     encoder.set(weights.buffer ? weights.count : 1, 5);
     encoder.set(static_cast<int>(options_.edge_mode), 6);
+    if (four_texels) return CommandEncoder::Size{(size_t(width) + 3) / 4, size_t(height), 1};
     encoder.set(mask_.present, 7);
     encoder.set(mask_.texture, 8);
     encoder.set(channel, 9);
     return CommandEncoder::Size{size_t(width), size_t(height), 1};
-  });
-}
-
-void UnaryKernel::convolve4(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
-                            const std::shared_ptr<MemoryHolder>& output, const Weights& weights) {
-  const auto width = static_cast<int>(intermediate_->get_width(channel));
-  const auto height = static_cast<int>(intermediate_->get_height(channel));
-  function.execute([&](CommandEncoder& encoder) {
-    encoder.set(input, 0);
-    encoder.set(output, 1);
-    encoder.set(width, 2);
-    encoder.set(height, 3);
-    encoder.set(taps(weights), 4);
-    encoder.set(weights.buffer ? weights.count : 1, 5);
-    encoder.set(static_cast<int>(options_.edge_mode), 6);
-    return CommandEncoder::Size{(size_t(width) + 3) / 4, size_t(height), 1};
   });
 }
 
@@ -206,8 +191,8 @@ void UnaryKernel::process_in_place(int channels) {
   const auto& split = input_->get_channels();
   for (int i = 0; i < 4; ++i) {
     if (!(channels & (1 << i))) continue;
-    convolve4(*convolve_horizontal4_, i, split->at(i), intermediate_->at(i), horizontal_weights_[i]);
-    convolve4(*convolve_vertical4_, i, intermediate_->at(i), split->at(i), vertical_weights_[i]);
+    convolve(*convolve_horizontal4_, i, split->at(i), intermediate_->at(i), horizontal_weights_[i], true);
+    convolve(*convolve_vertical4_, i, intermediate_->at(i), split->at(i), vertical_weights_[i], true);
   }
   intermediate_.reset();
   attach_destination(get_destination());

@@ -88,11 +88,10 @@ class UnaryKernel : public PassKernel {
   void process_in_place(int channels);
   // The channel's weights, or the single tap 1 for a direction without any.
   const std::shared_ptr<MemoryHolder>& taps(const Weights& weights);
+  // One pass over channel `channel`; `four_texels` for the passes of a run in place, which take
+  // four texels a work-item and no mask.
   void convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
-                const std::shared_ptr<MemoryHolder>& output, const Weights& weights);
-  // The same pass four texels a work-item, without a mask (the passes of a run in place).
-  void convolve4(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
-                 const std::shared_ptr<MemoryHolder>& output, const Weights& weights);
+                const std::shared_ptr<MemoryHolder>& output, const Weights& weights, bool four_texels = false);
 
   Options options_;
   ChannelsDesc::Transform transform_;
