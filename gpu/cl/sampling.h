@@ -6,6 +6,13 @@
 
 #include "gpu/abi/velumbra_abi.h"
 
+/* Work-groups of 128 work-items along a row, in place of the SIMD width's 8, for the passes that
+ * measured faster so (the halation's, the generic blur, morphology and resampling passes): PoCL's
+ * CPU device pays a fixed cost per group (pocl_set_default_rm alone was 7% of the halation at HD in
+ * groups of 8, 0.5% in groups of 128), and a one-float-per-work-item pass vectorises only in
+ * groups wider than 8 (gpu/opencl/compute_size.h). */
+#define VLBR_WIDE_GROUPS __attribute__((work_group_size_hint(128, 1, 1)))
+
 /* (width, height, depth, format) */
 static inline int4 vlbr_size(VLBR_TEXTURE_RO t) { return as_int4(t[0]); }
 

@@ -45,8 +45,8 @@ static inline float4 channel_transform4(float4 v, int type, uint4 active, int di
   if (direction != VLBR_ChannelForward && direction != VLBR_ChannelInverse) return v;
   const float4 b = channel_beta4(beta), a = channel_alpha4(alpha) * mask;
   const float4 scale = has_mask ? vlbr_log1p4(a) : log_alpha;
-  const float4 curved =
-      direction == VLBR_ChannelForward ? channel_curve_forward4(v, a, b, scale) : channel_curve_inverse4(v, a, b, scale);
+  const float4 curved = direction == VLBR_ChannelForward ? channel_curve_forward4(v, a, b, scale)
+                                                        : channel_curve_inverse4(v, a, b, scale);
   return select(v, curved, active != (uint4)(0u));
 }
 

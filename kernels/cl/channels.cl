@@ -121,7 +121,8 @@ __kernel void channels_to_image(VLBR_TEXTURE destination, __global const float* 
  * work-item and no early return (positions past the edge read the edge texel and store nothing),
  * so the device vectorises them. The split applies the transform forward, the merge inverse, each
  * where the host's `on` is set. */
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void image_to_plane(VLBR_TEXTURE_RO source, __global float* plane, int channel, float alpha, float beta,
+VLBR_WIDE_GROUPS
+__kernel void image_to_plane(VLBR_TEXTURE_RO source, __global float* plane, int channel, float alpha, float beta,
                              uint on, float log_alpha) {
   const int4 p = vlbr_position(), s = vlbr_size(source);
   const size_t i = (size_t)min(p.x, s.x - 1) + (size_t)s.x * (size_t)min(p.y, s.y - 1);
@@ -129,7 +130,8 @@ __attribute__((work_group_size_hint(128, 1, 1))) __kernel void image_to_plane(VL
   if (p.x < s.x && p.y < s.y) plane[i] = v;
 }
 
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void plane_to_image(VLBR_TEXTURE destination, __global const float* plane, int channel, float alpha,
+VLBR_WIDE_GROUPS
+__kernel void plane_to_image(VLBR_TEXTURE destination, __global const float* plane, int channel, float alpha,
                              float beta, uint on, float log_alpha) {
   const int4 p = vlbr_position(), d = vlbr_size(destination);
   const size_t i = (size_t)min(p.x, d.x - 1) + (size_t)d.x * (size_t)min(p.y, d.y - 1);

@@ -92,13 +92,15 @@ static inline void convolve4(__global const float* input, __global float* output
   vstore4((s0 + s1) + (s2 + s3), 0, output + x + (size_t)width * y);
 }
 
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_convolve_horizontal(__global const float* input, __global float* output, int width, int height,
+VLBR_WIDE_GROUPS
+__kernel void kernel_convolve_horizontal(__global const float* input, __global float* output, int width, int height,
                                          __global const float* weights, int count, int edge_mode,
                                          vlbr_bool has_mask, VLBR_TEXTURE_RO mask, int channel) {
   convolve(input, output, width, height, weights, count, edge_mode, has_mask, mask, channel, 1);
 }
 
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_convolve_vertical(__global const float* input, __global float* output, int width, int height,
+VLBR_WIDE_GROUPS
+__kernel void kernel_convolve_vertical(__global const float* input, __global float* output, int width, int height,
                                        __global const float* weights, int count, int edge_mode, vlbr_bool has_mask,
                                        VLBR_TEXTURE_RO mask, int channel) {
   convolve(input, output, width, height, weights, count, edge_mode, has_mask, mask, channel, 0);

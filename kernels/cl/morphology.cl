@@ -32,10 +32,12 @@ static inline void morph(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, i
   vlbr_store(output, p.x, p.y, p.z, r);
 }
 
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_dilate(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction) {
+VLBR_WIDE_GROUPS
+__kernel void kernel_dilate(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction) {
   morph(input, output, size, direction, 1);
 }
 
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_erode(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction) {
+VLBR_WIDE_GROUPS
+__kernel void kernel_erode(VLBR_TEXTURE_RO input, VLBR_TEXTURE output, int size, int2 direction) {
   morph(input, output, size, direction, 0);
 }

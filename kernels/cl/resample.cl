@@ -10,7 +10,8 @@ static inline int resample_slice(int4 s, int4 d, int z) {
   return clamp((int)floor(((float)z + 0.5f) * (float)s.z / (float)d.z), 0, s.z - 1);
 }
 
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_bilinear(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination) {
+VLBR_WIDE_GROUPS
+__kernel void kernel_bilinear(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination) {
   const int4 p = vlbr_position(), d = vlbr_size(destination), s = vlbr_size(source);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   vlbr_store(destination, p.x, p.y, p.z, vlbr_bilinear(source, vlbr_centre(d, p.x, p.y, p.z).xy, resample_slice(s, d, p.z)));

@@ -35,20 +35,23 @@ static inline float3 halation_emission(float3 rgb, float low, float high) {
 
 /* The highlight mask at the working size: w(k) of the frame averaged over the working texel's
  * footprint, so a small light counts by its share of the texel wherever it falls in it. */
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_mask(VLBR_TEXTURE_RO source, VLBR_TEXTURE mask, float low, float high) {
+VLBR_WIDE_GROUPS
+__kernel void kernel_halation_mask(VLBR_TEXTURE_RO source, VLBR_TEXTURE mask, float low, float high) {
   const int4 p = vlbr_position(), d = vlbr_size(mask), s = vlbr_size(source);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   const float2 size = (float2)(d.x, d.y);
+  const int z = min(p.z, s.z - 1);
   /* at the frame's own size the footprint is the texel itself */
   const float4 v = s.x == d.x && s.y == d.y
-                       ? vlbr_read(source, p.x, p.y, min(p.z, s.z - 1))
-                       : vlbr_box(source, (float2)(p.x, p.y) / size, (float2)(p.x + 1, p.y + 1) / size, min(p.z, s.z - 1));
+                       ? vlbr_read(source, p.x, p.y, z)
+                       : vlbr_box(source, (float2)(p.x, p.y) / size, (float2)(p.x + 1, p.y + 1) / size, z);
   const float w = halation_weight(vlbr_light_key(v.xyz), low, high);
   vlbr_store(mask, p.x, p.y, p.z, (float4)(w, w, w, 1.0f));
 }
 
 /* The emitted light of the working layer, which the host then blurs into the halo. */
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_contrast(VLBR_TEXTURE_RO layer, VLBR_TEXTURE work, float low, float high) {
+VLBR_WIDE_GROUPS
+__kernel void kernel_halation_contrast(VLBR_TEXTURE_RO layer, VLBR_TEXTURE work, float low, float high) {
   const int4 p = vlbr_position(), d = vlbr_size(work);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;
   const float4 v = vlbr_working_texel(layer, d, p.x, p.y, p.z);
@@ -117,7 +120,8 @@ static inline void halation_working_reads(VLBR_TEXTURE_RO work, VLBR_TEXTURE_RO 
  * unchanged. The mask view writes the light added (the result
  * minus the frame). The frame is read only at the texel written; `layer`, `low` and `high` have
  * already shaped the textures it reads and are not needed again here. */
-__attribute__((work_group_size_hint(128, 1, 1))) __kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO layer,
+VLBR_WIDE_GROUPS
+__kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, VLBR_TEXTURE_RO layer,
                                     VLBR_TEXTURE_RO work, VLBR_TEXTURE_RO mask, vlbr_bool mask_view, float opacity,
                                     float threshold, float low, float high, float global_diffusion, float response,
                                     float blue_comp, float power) {
