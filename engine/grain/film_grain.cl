@@ -156,17 +156,30 @@ static inline float3 grain_area(VLBR_TEXTURE_RO t, float cx, float cy, float wx,
   return sum / (wx * wy);
 }
 
+/* Bit tests and selects in place of isfinite(), isnan(), isinf() and clamp(), with the same
+ * results: the compose runs them in its texel loop, where a library call would stay a call. */
+static inline bool grain_is_finite(float v) { return (as_uint(v) & 0x7f800000U) != 0x7f800000U; }
+static inline bool grain_is_nan(float v) { return (as_uint(v) & 0x7fffffffU) > 0x7f800000U; }
+static inline bool grain_is_inf(float v) { return (as_uint(v) & 0x7fffffffU) == 0x7f800000U; }
+/* As clamp(): lo for no number. */
+static inline float grain_clamp(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
+/* smoothstep()'s curve at t in [0, 1]. */
+static inline float grain_smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
 /* A strength control handed as f(x) = 0.68 x + 0.12 x^2 + 0.2: 0 at x = 0, 1 at x = 1. */
-static inline float grain_control(float f) { return isfinite(f) ? fmax(0.0f, (f - 0.2f) * 1.25f) : 0.0f; }
+static inline float grain_control(float f) {
+  float c = (f - 0.2f) * 1.25f;
+  return grain_is_finite(f) && c > 0.0f ? c : 0.0f;
+}
 
 /* One channel v of a texel times 1 + kg, the relative grain bounded so that it never flips the
  * value's sign. Near the float limit a gain above 1 overflows: the value stays there. A texel
  * that is not finite (softening a frame that holds values near the float limit can overflow)
  * leaves the stage finite all the same: the float limit for an overflow, 0 for no number. */
 static inline float grain_modulate(float v, float kg, bool finite) {
-  float out = v * (1.0f + clamp(kg, -GRAIN_LIMIT, GRAIN_LIMIT));
-  out = isinf(out) ? v : out;
-  return finite ? out : (isnan(v) ? 0.0f : clamp(v, -FLT_MAX, FLT_MAX));
+  float out = v * (1.0f + grain_clamp(kg, -GRAIN_LIMIT, GRAIN_LIMIT));
+  out = grain_is_inf(out) ? v : out;
+  return finite ? out : (grain_is_nan(v) ? 0.0f : grain_clamp(v, -FLT_MAX, FLT_MAX));
 }
 
 /* Lays grain (gr, gg, gb) (zero mean) onto the texel's red, green and blue: density grain
@@ -179,13 +192,15 @@ __attribute__((always_inline)) static inline void grain_apply(float* r, float* g
   /* Tonal position: luminance on 0 to 1 (values above 1 count as highlights). The three weights
    * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
    * midtones hold what lies between, so equal weights give the same grain at every tone. */
-  float y = clamp(0.2126f * vr + 0.7152f * vg + 0.0722f * vb, 0.0f, 1.0f);
-  float in_shadows = 1.0f - smoothstep(0.0f, 0.5f, y);
-  float in_highlights = smoothstep(0.5f, 1.0f, y);
-  float tone = grain_control(shadows) * in_shadows + grain_control(highlights) * in_highlights +
-               grain_control(midtones) * (1.0f - in_shadows - in_highlights);
+  float y = grain_clamp(0.2126f * vr + 0.7152f * vg + 0.0722f * vb, 0.0f, 1.0f);
+  float past_shadows = grain_smooth(grain_clamp(2.0f * y, 0.0f, 1.0f));
+  float in_highlights = grain_smooth(grain_clamp(2.0f * y - 1.0f, 0.0f, 1.0f));
+  /* s (1 - p) + h i + m (p - i) for shadows s, midtones m, highlights h, written so that the parts
+   * that do not depend on the texel are worked out once per run. */
+  float cs = grain_control(shadows), cm = grain_control(midtones), ch = grain_control(highlights);
+  float tone = cs + (cm - cs) * past_shadows + (ch - cm) * in_highlights;
   float k = GRAIN_STRENGTH * grain_control(amount) * tone;
-  bool finite = isfinite(vr) && isfinite(vg) && isfinite(vb);
+  bool finite = grain_is_finite(vr) && grain_is_finite(vg) && grain_is_finite(vb);
   *r = grain_modulate(vr, k * gr, finite);
   *g = grain_modulate(vg, k * gg, finite);
   *b = grain_modulate(vb, k * gb, finite);
@@ -214,120 +229,174 @@ __kernel void kernel_film_grain_resampler(VLBR_TEXTURE_RO frame, VLBR_TEXTURE de
 }
 
 /* The grain of one frame from a bank of tiles that already hold the film's grain at the frame's
- * texel footprint (zero mean, equal variance). The frame is cut into blocks of `block` texels;
- * the table gives block (i, j) (from -1, `columns` per row) a place in a tile: word 0 holds its
- * tile texel offset (x | y << 16), word 1 its tile (low byte) and orientation (bit 8 mirrors x,
- * bit 9 mirrors y, bit 10 swaps the axes). Each texel blends the four nearest blocks with weights
- * 1 - t and t per axis, scaled so that their squares sum to one: the variance is the same
- * everywhere and no block edge shows. Adds block (i, j)'s grain at offset (dx, dy) from the block's
- * centre, times `weight`, to (r, g, b). */
-__attribute__((always_inline)) static inline void grain_block(__global const float* bank, int side, int slices,
-                                                              __global const uint* table, int columns, int i, int j,
-                                                              float dx, float dy, float weight, float* r, float* g,
-                                                              float* b) {
+ * texel footprint (zero mean, equal variance). The frame is cut into blocks of `block` texels (an
+ * even number); the table gives block (i, j) (from -1, `columns` per row) a place in a tile: word 0
+ * holds its tile texel offset (x | y << 16), word 1 its tile (low byte) and orientation (bit 8
+ * mirrors x, bit 9 mirrors y, bit 10 swaps the axes). Each texel blends the four nearest blocks
+ * with weights 1 - t and t per axis, scaled so that their squares sum to one: the variance is the
+ * same everywhere and no block edge shows. `weights` holds those two weights by a texel's place
+ * between two block centres (0 to block - 1), for both axes.
+ *
+ * Block centres lie between texels block/2 - 1 and block/2 of each block, so along a row the same
+ * four blocks serve runs of block/2 texels starting at multiples of block/2. One work-item lays the
+ * grain onto one run: the table, orientations and tile places are worked out once per run, and the
+ * texel loop does only the weighted sums, the softening and the grain's application. In each
+ * block the run walks one tile texel a step, along a tile row or, with the axes swapped, a
+ * column. */
+
+/* Rows of a run that consecutive work-items take (film_grain_kernel.cpp's kRunRows). */
+#define GRAIN_RUN_ROWS 8
+
+/* Where block (i, j)'s grain lies under a run of `count` texels: the tile texel under the run's
+ * first texel, which lies mx + 1/2 and my + 1/2 texels from the block's centre, and the step in
+ * floats to the next texel's. A mirror takes offset m + 1/2 to -(m + 1/2) = ~m + 1/2. */
+struct grain_tap {
+  __global const float* texel;
+  int step;
+};
+
+static inline struct grain_tap grain_block_run(__global const float* tiles, int side, int slices,
+                                               __global const uint* table, int columns, int i, int j, int mx, int my,
+                                               int count) {
   size_t entry = 2 * ((size_t)(i + 1) + (size_t)columns * (size_t)(j + 1));
   uint place = table[entry], how = table[entry + 1];
-  float sx = (how & 0x100U) ? -dx : dx, sy = (how & 0x200U) ? -dy : dy;
-  float tx = (how & 0x400U) ? sy : sx, ty = (how & 0x400U) ? sx : sy;
-  /* The table keeps every texel a block reaches inside its tile; the clamps only guard memory. */
-  int x = clamp((int)(place & 0xffffU) + (int)floor(tx), 0, side - 1);
-  int y = clamp((int)(place >> 16) + (int)floor(ty), 0, side - 1);
+  bool mirror_x = (how & 0x100U) != 0, swap = (how & 0x400U) != 0;
+  int fx = mirror_x ? ~mx : mx, fy = (how & 0x200U) ? ~my : my;
+  int along = mirror_x ? -1 : 1;
+  int sx = swap ? 0 : along, sy = swap ? along : 0;
+  int x = (int)(place & 0xffffU) + (swap ? fy : fx);
+  int y = (int)(place >> 16) + (swap ? fx : fy);
+  /* The table keeps every texel a block reaches inside its tile; should a run leave it all the
+   * same, it reads one texel at the tile's edge throughout: the guard is for memory only. */
+  int last = max(count - 1, 0);
+  int lx = x + last * sx, ly = y + last * sy;
+  bool inside = min(x, lx) >= 0 && max(x, lx) < side && min(y, ly) >= 0 && max(y, ly) < side;
+  x = clamp(x, 0, side - 1);
+  y = clamp(y, 0, side - 1);
   int z = min((int)(how & 0xffU), slices - 1);
-  __global const float* texel = bank + 4 * vlbr_index((int4)(side, side, slices, 0), x, y, z);
-  *r += weight * texel[0];
-  *g += weight * texel[1];
-  *b += weight * texel[2];
+  struct grain_tap tap = {tiles + 4 * vlbr_index((int4)(side, side, slices, 0), x, y, z),
+                          inside ? 4 * (sx + sy * side) : 0};
+  return tap;
 }
 
-/* The bank's grain at frame texel (x, y) for this frame's table, mixed to the colour correlation. */
-__attribute__((always_inline)) static inline void grain_composed(VLBR_TEXTURE_RO bank, __global const uint* table,
-                                                                 int columns, int block, float color, int x, int y,
-                                                                 float* gr, float* gg, float* gb) {
-  __global const int* bank_size = (__global const int*)bank;
-  float bs = (float)block;
-  float u = ((float)x + 0.5f) / bs - 0.5f, v = ((float)y + 0.5f) / bs - 0.5f;
-  float fi = floor(u), fj = floor(v);
-  int i = (int)fi, j = (int)fj;
-  float tu = u - fi, tv = v - fj;
-  /* The texel's place relative to the centre of block (i, j), in texels. */
-  float dx = tu * bs, dy = tv * bs;
-  float nu = rsqrt(tu * tu + (1.0f - tu) * (1.0f - tu)), nv = rsqrt(tv * tv + (1.0f - tv) * (1.0f - tv));
-  float u0 = (1.0f - tu) * nu, u1 = tu * nu, v0 = (1.0f - tv) * nv, v1 = tv * nv;
-  __global const float* tiles = (__global const float*)bank;
-  int side = bank_size[0], slices = bank_size[2];
-  float nr = 0.0f, ng = 0.0f, nb = 0.0f;
-  grain_block(tiles, side, slices, table, columns, i, j, dx, dy, u0 * v0, &nr, &ng, &nb);
-  grain_block(tiles, side, slices, table, columns, i + 1, j, dx - bs, dy, u1 * v0, &nr, &ng, &nb);
-  grain_block(tiles, side, slices, table, columns, i, j + 1, dx, dy - bs, u0 * v1, &nr, &ng, &nb);
-  grain_block(tiles, side, slices, table, columns, i + 1, j + 1, dx - bs, dy - bs, u1 * v1, &nr, &ng, &nb);
+/* The softening stencil's vertical sum of red, green and blue at float offset `at` of three rows. */
+static inline void grain_column(__global const float* above, __global const float* row, __global const float* below,
+                                int at, float side, float centre, float* r, float* g, float* b) {
+  *r = side * above[at] + centre * row[at] + side * below[at];
+  *g = side * above[at + 1] + centre * row[at + 1] + side * below[at + 1];
+  *b = side * above[at + 2] + centre * row[at + 2] + side * below[at + 2];
+}
 
+/* Lays the bank's grain, mixed to the colour correlation, onto one run of a row, from `frame` to
+ * `destination`; with `soften`, red, green and blue first pass through the separable 3-tap
+ * stencil (side, centre, side) per axis, edges clamped (alpha is not softened). Work-items past
+ * the frame's edge (the grid is rounded up to whole groups) run no texel. */
+__attribute__((always_inline)) static inline void grain_compose_run(
+    VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank, __global const uint* table,
+    __global const float* weights, int columns, int block, float color, float amount, float shadows, float midtones,
+    float highlights, bool soften, float side, float centre) {
+  __global const int* size = (__global const int*)destination;
+  int w = size[0], h = size[1], depth = size[2];
+  int run = block / 2;
+  /* Consecutive work-items take the same run in GRAIN_RUN_ROWS consecutive rows: where a block's
+   * axes are swapped, the run walks down a tile column, and the next rows read the texels beside
+   * it, in the cache lines it has just loaded. */
+  int gx = (int)get_global_id(0), gz = (int)get_global_id(2);
+  int gy = (int)get_global_id(1) * GRAIN_RUN_ROWS + gx % GRAIN_RUN_ROWS;
+  int x0 = gx / GRAIN_RUN_ROWS * run, y = min(gy, h - 1), z = min(gz, depth - 1);
+  int count = gy < h && gz < depth ? clamp(w - x0, 0, run) : 0;
+  /* The run's blocks (i, j) to (i + 1, j + 1) and its first texel's place between their centres. */
+  int xs = min(x0, w - 1);
+  int i = (xs + run) / block - 1, tx = (xs + run) % block;
+  int j = (y + run) / block - 1, ty = (y + run) % block;
+
+  __global const int* bank_size = (__global const int*)bank;
+  __global const float* tiles = (__global const float*)bank;
+  int tile_side = bank_size[0], slices = bank_size[2];
+  struct grain_tap t00 = grain_block_run(tiles, tile_side, slices, table, columns, i, j, tx, ty, count);
+  struct grain_tap t10 = grain_block_run(tiles, tile_side, slices, table, columns, i + 1, j, tx - block, ty, count);
+  struct grain_tap t01 = grain_block_run(tiles, tile_side, slices, table, columns, i, j + 1, tx, ty - block, count);
+  struct grain_tap t11 =
+      grain_block_run(tiles, tile_side, slices, table, columns, i + 1, j + 1, tx - block, ty - block, count);
+  __global const float* b00 = t00.texel;
+  __global const float* b10 = t10.texel;
+  __global const float* b01 = t01.texel;
+  __global const float* b11 = t11.texel;
+  float v0 = weights[2 * ty], v1 = weights[2 * ty + 1];
+  __global const float* column = weights + 2 * tx;
   float own, shared;
   grain_mix_weights(color, &own, &shared);
-  float sum = shared * (nr + ng + nb);
-  *gr = own * nr + sum;
-  *gg = own * ng + sum;
-  *gb = own * nb + sum;
-}
 
-/* Stores (r, g, b, a) at float offset `index` of the destination, only for threads inside the
- * frame: a masked store rather than an early return, so the device vectorises the kernel. */
-static inline void grain_store_inside(VLBR_TEXTURE t, size_t index, bool inside, float r, float g, float b, float a) {
-  if (inside) {
-    __global float* out = (__global float*)t + index;
-    out[0] = r;
-    out[1] = g;
-    out[2] = b;
-    out[3] = a;
-  }
-}
-
-/* Scalar loads and stores throughout, and threads past the frame's edge compute its last texel
- * without storing it: so the device vectorises the kernel. In place, each texel reads only
- * itself. */
-GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
-                                        __global const uint* table, int columns, int block, float color,
-                                        float amount, float shadows, float midtones, float highlights) {
-  __global const int* size = (__global const int*)destination;
-  int w = size[0], h = size[1], depth = size[2];
-  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
-  int x = min(gx, w - 1), y = min(gy, h - 1), z = min(gz, depth - 1);
-  size_t index = 4 * vlbr_index((int4)(w, h, depth, 0), x, y, z);
-  __global const float* in = (__global const float*)frame + index;
-  float r = in[0], g = in[1], b = in[2], a = in[3];
-  float gr, gg, gb;
-  grain_composed(bank, table, columns, block, color, x, y, &gr, &gg, &gb);
-  grain_apply(&r, &g, &b, gr, gg, gb, amount, shadows, midtones, highlights);
-  grain_store_inside(destination, index, gx < w && gy < h && gz < depth, r, g, b, a);
-}
-
-/* The compose with the film's softening at a sub-texel radius folded in: the frame's red, green
- * and blue pass through the separable 3-tap stencil (side, centre, side) per axis, edges clamped,
- * before the grain goes on; alpha is not softened. One pass instead of the softening's two and the
- * compose's one. It reads neighbours, so `frame` is never the destination. */
-GRAIN_GROUP __kernel void kernel_film_grain_compose_softened(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination,
-                                                 VLBR_TEXTURE_RO bank, __global const uint* table, int columns,
-                                                 int block, float color, float amount, float shadows,
-                                                 float midtones, float highlights, float side, float centre) {
-  __global const int* size = (__global const int*)destination;
-  int w = size[0], h = size[1], depth = size[2];
-  int gx = (int)get_global_id(0), gy = (int)get_global_id(1), gz = (int)get_global_id(2);
-  int x = min(gx, w - 1), y = min(gy, h - 1), z = min(gz, depth - 1);
   int4 extent = (int4)(w, h, depth, 0);
   __global const float* texels = (__global const float*)frame;
-  int left = max(x - 1, 0), right = min(x + 1, w - 1);
-  float r = 0.0f, g = 0.0f, b = 0.0f;
-#pragma unroll
-  for (int k = -1; k <= 1; ++k) {
-    __global const float* line = texels + 4 * vlbr_index(extent, 0, clamp(y + k, 0, h - 1), z);
-    float wk = k == 0 ? centre : side;
-    r += wk * (side * line[4 * left] + centre * line[4 * x] + side * line[4 * right]);
-    g += wk * (side * line[4 * left + 1] + centre * line[4 * x + 1] + side * line[4 * right + 1]);
-    b += wk * (side * line[4 * left + 2] + centre * line[4 * x + 2] + side * line[4 * right + 2]);
+  __global const float* in = texels + 4 * vlbr_index(extent, 0, y, z);
+  __global const float* above = texels + 4 * vlbr_index(extent, 0, max(y - 1, 0), z);
+  __global const float* below = texels + 4 * vlbr_index(extent, 0, min(y + 1, h - 1), z);
+  __global float* out = (__global float*)destination + 4 * vlbr_index(extent, 0, y, z);
+  /* The softening's column sums left of, at and right of the texel. */
+  float pr_col = 0.0f, pg_col = 0.0f, pb_col = 0.0f, cr_col = 0.0f, cg_col = 0.0f, cb_col = 0.0f;
+  float nr_col = 0.0f, ng_col = 0.0f, nb_col = 0.0f;
+  if (soften) {
+    grain_column(above, in, below, 4 * max(xs - 1, 0), side, centre, &pr_col, &pg_col, &pb_col);
+    grain_column(above, in, below, 4 * xs, side, centre, &cr_col, &cg_col, &cb_col);
   }
-  size_t index = 4 * vlbr_index(extent, x, y, z);
-  float a = texels[index + 3];
-  float gr, gg, gb;
-  grain_composed(bank, table, columns, block, color, x, y, &gr, &gg, &gb);
-  grain_apply(&r, &g, &b, gr, gg, gb, amount, shadows, midtones, highlights);
-  grain_store_inside(destination, index, gx < w && gy < h && gz < depth, r, g, b, a);
+  for (int n = 0; n < count; ++n) {
+    int x = x0 + n;
+    float r, g, b;
+    if (soften) {
+      /* The stencil's columns slide along the run: one new column sum per texel. */
+      grain_column(above, in, below, 4 * min(x + 1, w - 1), side, centre, &nr_col, &ng_col, &nb_col);
+      r = side * (pr_col + nr_col) + centre * cr_col;
+      g = side * (pg_col + ng_col) + centre * cg_col;
+      b = side * (pb_col + nb_col) + centre * cb_col;
+      pr_col = cr_col;
+      pg_col = cg_col;
+      pb_col = cb_col;
+      cr_col = nr_col;
+      cg_col = ng_col;
+      cb_col = nb_col;
+    } else {
+      r = in[4 * x];
+      g = in[4 * x + 1];
+      b = in[4 * x + 2];
+    }
+    float a = in[4 * x + 3];
+    float u0 = column[2 * n], u1 = column[2 * n + 1];
+    float w00 = u0 * v0, w10 = u1 * v0, w01 = u0 * v1, w11 = u1 * v1;
+    float nr = w00 * b00[0] + w10 * b10[0] + w01 * b01[0] + w11 * b11[0];
+    float ng = w00 * b00[1] + w10 * b10[1] + w01 * b01[1] + w11 * b11[1];
+    float nb = w00 * b00[2] + w10 * b10[2] + w01 * b01[2] + w11 * b11[2];
+    b00 += t00.step;
+    b10 += t10.step;
+    b01 += t01.step;
+    b11 += t11.step;
+    float sum = shared * (nr + ng + nb);
+    grain_apply(&r, &g, &b, own * nr + sum, own * ng + sum, own * nb + sum, amount, shadows, midtones, highlights);
+    out[4 * x] = r;
+    out[4 * x + 1] = g;
+    out[4 * x + 2] = b;
+    out[4 * x + 3] = a;
+  }
+}
+
+/* In place, each texel reads only itself. */
+GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank,
+                                                    __global const uint* table, __global const float* weights,
+                                                    int columns, int block, float color, float amount, float shadows,
+                                                    float midtones, float highlights) {
+  grain_compose_run(frame, destination, bank, table, weights, columns, block, color, amount, shadows, midtones,
+                    highlights, false, 0.0f, 1.0f);
+}
+
+/* The compose with the film's softening at a sub-texel radius folded in: one pass instead of the
+ * softening's two and the compose's one. It reads neighbours, so `frame` is never the
+ * destination. */
+GRAIN_GROUP __kernel void kernel_film_grain_compose_softened(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination,
+                                                             VLBR_TEXTURE_RO bank, __global const uint* table,
+                                                             __global const float* weights, int columns, int block,
+                                                             float color, float amount, float shadows,
+                                                             float midtones, float highlights, float side,
+                                                             float centre) {
+  grain_compose_run(frame, destination, bank, table, weights, columns, block, color, amount, shadows, midtones,
+                    highlights, true, side, centre);
 }

@@ -48,9 +48,26 @@ constexpr float kMaxTileCanvas = 8192.0f;
 constexpr size_t kMinTileSide = 128;
 constexpr size_t kTiles = 2;
 // Frame blocks that take their grain from one place in the bank; a tile holds at least four a
-// side.
+// side. Even, so that a block's centre lies between two texels: the compose lays runs of half a
+// block that share their four nearest blocks, one run per work-item.
 constexpr size_t kBlock = 64;
-size_t block_side(const grain::BankShape& shape) { return std::min(kBlock, shape.tile / 4); }
+size_t block_side(const grain::BankShape& shape) { return std::min(kBlock, shape.tile / 4) & ~size_t{1}; }
+// Rows of a run that consecutive work-items of the compose take (film_grain.cl's GRAIN_RUN_ROWS).
+constexpr size_t kRunRows = 8;
+
+// The weights of the two nearest blocks along an axis for each place t of a texel between their
+// centres: 1 - s and s at s = (t + 1/2) / block, scaled so that their squares sum to one.
+std::vector<float> blend_weights(size_t block) {
+  std::vector<float> weights;
+  weights.reserve(2 * block);
+  for (size_t t = 0; t < block; ++t) {
+    const double s = (static_cast<double>(t) + 0.5) / static_cast<double>(block);
+    const double norm = std::hypot(1.0 - s, s);
+    weights.push_back(static_cast<float>((1.0 - s) / norm));
+    weights.push_back(static_cast<float>(s / norm));
+  }
+  return weights;
+}
 
 // The strength controls as the functions that lay the grain take them: f(n(x)) of each, bound at
 // four consecutive indices.
@@ -241,6 +258,8 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
   const size_t rows = (destination->get_height() + block - 1) / block + 2;
   const auto table = grain::block_table(grain::next_random_seed(), columns, rows, block, shape);
   const auto placement = MemoryHolder::Make(queue, table.data(), table.size() * sizeof(uint32_t));
+  const auto blend = blend_weights(block);
+  const auto weights = MemoryHolder::Make(queue, blend.data(), blend.size() * sizeof(float));
   const float color = generator_->get_options().color;
 
   // The softening stencil reads neighbours: in place, it reads a copy of the frame. One that
@@ -260,15 +279,20 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
     encoder.set(destination, 1);
     encoder.set(bank, 2);
     encoder.set(placement, 3);
-    encoder.set(static_cast<int>(columns), 4);
-    encoder.set(static_cast<int>(block), 5);
-    encoder.set(color, 6);
-    strength.bind(encoder, 7);
+    encoder.set(weights, 4);
+    encoder.set(static_cast<int>(columns), 5);
+    encoder.set(static_cast<int>(block), 6);
+    encoder.set(color, 7);
+    strength.bind(encoder, 8);
     if (stencil) {
-      encoder.set((*softening)[0], 11);
-      encoder.set((*softening)[1], 12);
+      encoder.set((*softening)[0], 12);
+      encoder.set((*softening)[1], 13);
     }
-    return CommandEncoder::Size{destination->get_width(), destination->get_height(), destination->get_depth()};
+    // One work-item per run of half a block along a row; consecutive work-items take the same run
+    // in consecutive rows.
+    const size_t runs = (destination->get_width() + block / 2 - 1) / (block / 2);
+    return CommandEncoder::Size{runs * kRunRows, (destination->get_height() + kRunRows - 1) / kRunRows,
+                                destination->get_depth()};
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -292,6 +293,107 @@ TEST(GrainBank, SofteningInTheComposeGivesTheSameFrameAsItsOwnPasses) {
     change += std::abs(expected[i] - texels[i]);
   }
   EXPECT_GT(change / static_cast<double>(expected.size()), 0.01);  // softened and grained
+}
+
+// What one frame's compose read: the bank's tiles and the frame's block table, from its dispatch.
+struct Placement {
+  int side, slices, columns, block;
+  std::vector<float> tiles;
+  std::vector<uint32_t> table;
+
+  explicit Placement(const testing::Dispatch& d)
+      : side(int(d.at(2).texture->get_width())), slices(int(d.at(2).texture->get_depth())),
+        columns(d.value<int>(5)), block(d.value<int>(6)) {
+    EXPECT_FALSE(d.at(2).texture->get_contents(tiles));
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(d.at(3).memory->get_contents(bytes));
+    table.resize(bytes.size() / sizeof(uint32_t));
+    std::memcpy(table.data(), bytes.data(), table.size() * sizeof(uint32_t));
+  }
+
+  // Channel c of the grain at frame texel (x, y), worked out for that texel alone: the four
+  // nearest blocks, each placed, mirrored and turned as its table entry says, blended with weights
+  // 1 - t and t per axis scaled so that their squares sum to one.
+  double grain(int x, int y, int c) const {
+    const double u = (x + 0.5) / block - 0.5, v = (y + 0.5) / block - 0.5;
+    const int i = int(std::floor(u)), j = int(std::floor(v));
+    const double tu = u - i, tv = v - j;
+    const double wu[2] = {1 - tu, tu}, wv[2] = {1 - tv, tv};
+    const double norm = std::hypot(1 - tu, tu) * std::hypot(1 - tv, tv);
+    double sum = 0;
+    for (int b = 0; b < 2; ++b)
+      for (int a = 0; a < 2; ++a) {
+        const size_t entry = 2 * (size_t(i + a + 1) + size_t(columns) * size_t(j + b + 1));
+        const uint32_t place = table.at(entry), how = table.at(entry + 1);
+        double dx = (tu - a) * block, dy = (tv - b) * block;  // from the block's centre
+        if (how & 0x100U) dx = -dx;
+        if (how & 0x200U) dy = -dy;
+        if (how & 0x400U) std::swap(dx, dy);
+        const int tx = int(place & 0xffffU) + int(std::floor(dx)), ty = int(place >> 16) + int(std::floor(dy));
+        EXPECT_TRUE(tx >= 0 && tx < side && ty >= 0 && ty < side) << tx << ", " << ty;
+        const size_t at = size_t(tx) + size_t(side) * (size_t(ty) + size_t(side) * (how & 0xffU));
+        sum += wu[a] * wv[b] / norm * tiles.at(4 * at + size_t(c));
+      }
+    return sum;
+  }
+};
+
+// The compose lays each texel's grain as that texel alone would find it in the bank, at every
+// place inside a block and across the frame's edges, with and without the softening in the pass,
+// for turned blocks (a square footprint) and for small blocks. A flat frame and uncorrelated
+// channels, so the relative change of every texel is the strength times that grain.
+TEST(GrainBank, ComposeLaysEveryTexelTheBlendOfItsFourNearestBlocks) {
+  struct Case {
+    const char* name;
+    int width, height;
+    float canvas_width, canvas_height, resolution;
+    const char* function;
+  };
+  const Case cases[] = {
+      {"square footprint, softened in the pass", 1250, 707, 1875, 1060.5f, 89, "kernel_film_grain_compose_softened"},
+      {"square footprint, unsoftened", 1250, 707, 1875, 1060.5f, 100, "kernel_film_grain_compose"},
+      {"small frame, blocks of under 64 texels", 160, 90, 5200, 3100, 50, "kernel_film_grain_compose"},
+  };
+  constexpr float value = 0.5f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state = grain_state(40, c.canvas_width, c.canvas_height);
+    state.grain.is_colored = false;  // independent channels: each channel's grain is its own field
+    state.grain.resolution_factor.value = c.resolution;
+    const auto source = make_texture(c.width, c.height, 1, std::vector<float>(size_t(c.width) * c.height * 4, value));
+    const auto destination = make_texture(c.width, c.height);
+    FilmGrainKernel pass(queue(), state, source, destination, true, kernel_library());
+    pass.process();  // builds the bank
+    testing::DispatchRecorder recorder(testing::DispatchRecorder::Mode::record_and_run);
+    pass.process();
+    ASSERT_EQ(recorder.names(), std::vector<std::string>{c.function});
+    const auto& dispatch = recorder.only();
+    const Placement placement(dispatch);
+    if (c.width == 1250) {
+      ASSERT_TRUE(std::any_of(placement.table.begin(), placement.table.end(), [](uint32_t w) { return w & 0x400U; }));
+    }
+
+    const auto out = read(destination);
+    std::vector<double> relative, grain;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        for (int ch = 0; ch < 3; ++ch) {
+          relative.push_back(out[(size_t(y) * c.width + x) * 4 + ch] / value - 1.0);
+          grain.push_back(placement.grain(x, y, ch));
+        }
+    // The strength: the least-squares factor from grain to relative change.
+    double gg = 0, rg = 0;
+    for (size_t i = 0; i < grain.size(); ++i) {
+      gg += grain[i] * grain[i];
+      rg += relative[i] * grain[i];
+    }
+    const double k = rg / gg;
+    ASSERT_GT(k, 0.01);
+    for (size_t i = 0; i < grain.size(); ++i) {
+      const size_t texel = i / 3;
+      ASSERT_NEAR(relative[i], k * grain[i], 1e-5) << "texel (" << texel % c.width << ", " << texel / c.width << ")";
+    }
+  }
 }
 
 class FilmGrainFrames : public ::testing::Test {
