@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace velumbra {
 namespace {
@@ -17,14 +18,15 @@ size_t channel_extent(size_t size, float scale) {
 // last log1p(alpha). A channel the dispatch does not write (every channel, when that side is
 // disabled) binds switch 0. log1p(alpha) is the curve's scale for every texel when there is no
 // mask; made once here, it spares each texel a logarithm.
+float log_alpha_of(float alpha) { return std::isfinite(alpha) && alpha > 0.0f ? std::log1p(alpha) : 0.0f; }
+
 void bind_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Transform& transform, int channels,
                     bool enabled, const MaskBinding* mask) {
   math::uint4 active = transform.active;
   math::float4 log_alpha;
   for (int i = 0; i < 4; ++i) {
     if (!enabled || !(channels & (1 << i))) active[i] = 0u;
-    const float alpha = transform.alpha[i];
-    log_alpha[i] = std::isfinite(alpha) && alpha > 0.0f ? std::log1p(alpha) : 0.0f;
+    log_alpha[i] = log_alpha_of(transform.alpha[i]);
   }
   encoder.set(transform.alpha, first);
   encoder.set(transform.beta, first + 1);
@@ -52,6 +54,43 @@ void bind_planes(CommandEncoder& encoder, int first, const ChannelsHolder& chann
   int any = 0;
   while (any < 3 && !(group & (1 << any))) ++any;
   for (int i = 0; i < 4; ++i) encoder.set(channels.at(group & (1 << i) ? i : any), first + i);
+}
+
+}  // namespace
+
+void bind_channel_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Transform& transform,
+                            int channel, bool enabled, VLBR_ChannelDirection way) {
+  const auto i = static_cast<size_t>(channel);
+  const bool on = enabled && transform.active[i] != 0u && transform.type == VLBR_ChannelTransformLog &&
+                  transform.direction == way;
+  encoder.set(transform.alpha[i], first);
+  encoder.set(transform.beta[i], first + 1);
+  encoder.set(on ? 1u : 0u, first + 2);
+  encoder.set(log_alpha_of(transform.alpha[i]), first + 3);
+}
+
+namespace {
+
+// The one-plane passes of `function` for the channels of `channels`, between a texture and planes
+// of its size, the transform taken one way.
+void run_plane_passes(Function& function, const char* pass, const std::shared_ptr<TextureHolder>& texture,
+                      const ChannelsHolder& planes, int channels, const ChannelsDesc::Transform& transform,
+                      bool enabled, VLBR_ChannelDirection way) {
+  if (transform.mask || (transform.direction != way && transform.direction != VLBR_ChannelNone))
+    throw std::logic_error(std::string(pass) + ": a transform with a mask or of the other direction");
+  const size_t width = texture->get_width(), height = texture->get_height();
+  for (int i = 0; i < static_cast<int>(planes.size()); ++i) {
+    if (!(channels & (1 << i))) continue;
+    if (!planes.at(i) || planes.get_width(i) != width || planes.get_height(i) != height)
+      throw std::logic_error(std::string(pass) + ": plane " + std::to_string(i) + " is not of the texture's size");
+    function.execute([&](CommandEncoder& encoder) {
+      encoder.set(texture, 0);
+      encoder.set(planes.at(i), 1);
+      encoder.set(i, 2);
+      bind_channel_transform(encoder, 3, transform, i, enabled, way);
+      return CommandEncoder::Size{width, height, 1};
+    });
+  }
 }
 
 }  // namespace
@@ -127,7 +166,8 @@ ChannelsInput::ChannelsInput(CommandQueue command_queue, const std::shared_ptr<T
       width_(source ? source->get_width() : 0),
       height_(source ? source->get_height() : 0),
       scale_(scale),
-      whole_(std::make_shared<Function>(command_queue, "image_to_channels", wait_until_completed, library_path)) {
+      whole_(std::make_shared<Function>(command_queue, "image_to_channels", wait_until_completed, library_path)),
+      plane_(std::make_shared<Function>(command_queue, "image_to_plane", wait_until_completed, library_path)) {
   set_transform(transform);
 }
 
@@ -187,6 +227,12 @@ void ChannelsInput::process() {
   }
 }
 
+void ChannelsInput::split_planes(int channels) {
+  if (!channels_) channels_ = ChannelsHolder::Make(get_command_queue(), ChannelsDesc{width_, height_, scale_});
+  run_plane_passes(*plane_, "ChannelsInput::split_planes", get_source(), *channels_, channels, transform_,
+                   transform_.input_enabled, VLBR_ChannelForward);
+}
+
 // ---- merge ----
 
 ChannelsOutput::ChannelsOutput(CommandQueue command_queue, const std::shared_ptr<TextureHolder>& destination,
@@ -195,7 +241,8 @@ ChannelsOutput::ChannelsOutput(CommandQueue command_queue, const std::shared_ptr
                                const std::string& library_path)
     : Kernel(command_queue, "one_channel_to_image", nullptr, destination, wait_until_completed, library_path),
       channels_(channels),
-      whole_(std::make_shared<Function>(command_queue, "channels_to_image", wait_until_completed, library_path)) {
+      whole_(std::make_shared<Function>(command_queue, "channels_to_image", wait_until_completed, library_path)),
+      plane_(std::make_shared<Function>(command_queue, "plane_to_image", wait_until_completed, library_path)) {
   set_transform(transform);
 }
 
@@ -209,6 +256,13 @@ void ChannelsOutput::set_transform(const ChannelsDesc::Transform& transform) {
 void ChannelsOutput::set_channels(const std::shared_ptr<ChannelsHolder>& channels) { channels_ = channels; }
 
 ChannelsDesc::Transform ChannelsOutput::get_transform() const { return transform_; }
+
+void ChannelsOutput::merge_planes(int channels) {
+  if (!channels_) return;
+  if (!get_destination()) throw std::runtime_error("ChannelsOutput: no destination texture to merge the channels into");
+  run_plane_passes(*plane_, "ChannelsOutput::merge_planes", get_destination(), *channels_, channels, transform_,
+                   transform_.output_enabled, VLBR_ChannelInverse);
+}
 
 // The planes of the destination's size through the straight-line "channels_to_image" (unless
 // there is a mask), then the others, read bilinearly, through the general merge: one dispatch in

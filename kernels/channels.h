@@ -59,6 +59,13 @@ struct ChannelsDesc {
   std::shared_ptr<ChannelsHolder> make(CommandQueue command_queue) const;
 };
 
+// Binds channel `channel` of `transform` as the one-plane passes ("image_to_plane",
+// "plane_to_image") take it, from index `first` on: alpha, beta, the switch (1 where the transform
+// changes that channel in direction `way`, else 0) and log1p(alpha) (0 for an alpha that is no
+// positive number).
+void bind_channel_transform(CommandEncoder& encoder, int first, const ChannelsDesc::Transform& transform,
+                            int channel, bool enabled, VLBR_ChannelDirection way);
+
 // Four one-channel float planes (rows of width_i floats). Indices 4 and above throw
 // std::out_of_range.
 class ChannelsHolder : public std::enable_shared_from_this<ChannelsHolder> {
@@ -95,6 +102,12 @@ class ChannelsInput : public Kernel {
   virtual void set_transform(const ChannelsDesc::Transform& transform);
   virtual ChannelsDesc::Transform get_transform() const;
 
+  // Writes only the planes of `channels` (bit 0 red .. bit 3 alpha), each of the source's size, one
+  // dispatch each ("image_to_plane"): the split of a convolution in place, which leaves the other
+  // channels in the texture. For a transform without a mask and of direction 0 or 2
+  // (std::logic_error otherwise, and for a plane of another size).
+  void split_planes(int channels);
+
   void set_scale(ChannelsDesc::Scales scale);
   // The set the last process() wrote; empty before the first one.
   const std::shared_ptr<ChannelsHolder>& get_channels() const { return channels_; }
@@ -107,6 +120,7 @@ class ChannelsInput : public Kernel {
   ChannelsDesc::Transform transform_;
   MaskBinding mask_;
   std::shared_ptr<Function> whole_;
+  std::shared_ptr<Function> plane_;
 };
 
 // Merges a channel set into its destination ("one_channel_to_image"), over the whole destination:
@@ -127,11 +141,18 @@ class ChannelsOutput : public Kernel {
   virtual void set_channels(const std::shared_ptr<ChannelsHolder>& channels);
   virtual ChannelsDesc::Transform get_transform() const;
 
+  // Writes only the channels of `channels` into the destination, from planes of its size, one
+  // dispatch each ("plane_to_image"), and leaves its other channels as they are: the merge of a
+  // convolution in place. For a transform without a mask and of direction 1 or 2
+  // (std::logic_error otherwise, and for a plane of another size).
+  void merge_planes(int channels);
+
  private:
   std::shared_ptr<ChannelsHolder> channels_;
   ChannelsDesc::Transform transform_;
   MaskBinding mask_;
   std::shared_ptr<Function> whole_;
+  std::shared_ptr<Function> plane_;
 };
 
 }  // namespace velumbra

@@ -14,7 +14,11 @@ UnaryKernel::UnaryKernel(CommandQueue command_queue, const std::shared_ptr<Textu
       convolve_horizontal_(std::make_shared<Function>(command_queue, "kernel_convolve_horizontal",
                                                       wait_until_completed, library_path)),
       convolve_vertical_(std::make_shared<Function>(command_queue, "kernel_convolve_vertical",
-                                                    wait_until_completed, library_path)) {
+                                                    wait_until_completed, library_path)),
+      convolve_horizontal4_(std::make_shared<Function>(command_queue, "kernel_convolve_horizontal4",
+                                                       wait_until_completed, library_path)),
+      convolve_vertical4_(std::make_shared<Function>(command_queue, "kernel_convolve_vertical4",
+                                                     wait_until_completed, library_path)) {
   update_mask();
   recompute_weights();
 }
@@ -137,23 +141,28 @@ void UnaryKernel::set_transform(const ChannelsDesc::Transform& transform) {
   recompute_weights();
 }
 
-void UnaryKernel::convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
-                           const std::shared_ptr<MemoryHolder>& output, const Weights& weights) {
-  const auto width = static_cast<int>(intermediate_->get_width(channel));
-  const auto height = static_cast<int>(intermediate_->get_height(channel));
-  const bool identity = !weights.buffer;
-  if (identity && !identity_) {
+const std::shared_ptr<MemoryHolder>& UnaryKernel::taps(const Weights& weights) {
+  if (weights.buffer) return weights.buffer;
+  if (!identity_) {
     const float one = 1.0f;
     identity_ = MemoryHolder::Make(get_command_queue(), &one, sizeof one);
   }
+  return identity_;
+}
+
+void UnaryKernel::convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
+                           const std::shared_ptr<MemoryHolder>& output, const Weights& weights, bool four_texels) {
+  const auto width = static_cast<int>(intermediate_->get_width(channel));
+  const auto height = static_cast<int>(intermediate_->get_height(channel));
   function.execute([&](CommandEncoder& encoder) {
     encoder.set(input, 0);
     encoder.set(output, 1);
     encoder.set(width, 2);
     encoder.set(height, 3);
-    encoder.set(identity ? identity_ : weights.buffer, 4);
-    encoder.set(identity ? 1 : weights.count, 5);
+    encoder.set(taps(weights), 4);
+    encoder.set(weights.buffer ? weights.count : 1, 5);
     encoder.set(static_cast<int>(options_.edge_mode), 6);
+    if (four_texels) return CommandEncoder::Size{(size_t(width) + 3) / 4, size_t(height), 1};
     encoder.set(mask_.present, 7);
     encoder.set(mask_.texture, 8);
     encoder.set(channel, 9);
@@ -161,9 +170,39 @@ void UnaryKernel::convolve(Function& function, int channel, const std::shared_pt
   });
 }
 
+int UnaryKernel::in_place_channels() const {
+  const auto& texture = get_source();
+  if (!texture || texture != get_destination() || texture->get_depth() != 1 || mask_.present || transform_.mask ||
+      transform_.direction == VLBR_ChannelInverse)
+    return -1;
+  int channels = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!horizontal_weights_[i].buffer && !vertical_weights_[i].buffer) continue;
+    if (scales_[i] != ChannelsDesc::Scale{}) return -1;
+    channels |= 1 << i;
+  }
+  return channels;
+}
+
+void UnaryKernel::process_in_place(int channels) {
+  if (channels == 0) return;  // nothing filtered: the texture already holds the result
+  input_->split_planes(channels);
+  refresh_intermediate();
+  const auto& split = input_->get_channels();
+  for (int i = 0; i < 4; ++i) {
+    if (!(channels & (1 << i))) continue;
+    convolve(*convolve_horizontal4_, i, split->at(i), intermediate_->at(i), horizontal_weights_[i], true);
+    convolve(*convolve_vertical4_, i, intermediate_->at(i), split->at(i), vertical_weights_[i], true);
+  }
+  intermediate_.reset();
+  attach_destination(get_destination());
+  output_->merge_planes(channels);
+}
+
 void UnaryKernel::process() {
   attach_source(get_source());
   if (!input_ || !output_) return;
+  if (const int channels = in_place_channels(); channels >= 0) return process_in_place(channels);
   input_->process();
   refresh_intermediate();
   const auto& split = input_->get_channels();

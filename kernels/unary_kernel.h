@@ -2,6 +2,12 @@
 // Separable per-channel convolution: split the source into four one-channel planes (each reduced
 // by the scale its weight function returns), convolve each plane horizontally then vertically with
 // weights computed on the host, and merge the planes into the destination.
+//
+// In place (the source is the destination, a 2D texture), without a mask, with a forward or no
+// transform and every filtered channel at full size, a run touches only the channels it filters:
+// each is split into its plane and merged back into its channel alone, by passes of one float a
+// texel that the device vectorises; the other channels are already what a whole merge would give
+// back (unfiltered, they pass the transform untouched).
 
 #include <any>
 #include <array>
@@ -77,8 +83,15 @@ class UnaryKernel : public PassKernel {
   void refresh_intermediate();
   void attach_source(const std::shared_ptr<TextureHolder>& source);
   void attach_destination(const std::shared_ptr<TextureHolder>& destination);
+  // The filtered channels (a bit each) when a run can work in place, else -1.
+  int in_place_channels() const;
+  void process_in_place(int channels);
+  // The channel's weights, or the single tap 1 for a direction without any.
+  const std::shared_ptr<MemoryHolder>& taps(const Weights& weights);
+  // One pass over channel `channel`; `four_texels` for the passes of a run in place, which take
+  // four texels a work-item and no mask.
   void convolve(Function& function, int channel, const std::shared_ptr<MemoryHolder>& input,
-                const std::shared_ptr<MemoryHolder>& output, const Weights& weights);
+                const std::shared_ptr<MemoryHolder>& output, const Weights& weights, bool four_texels = false);
 
   Options options_;
   ChannelsDesc::Transform transform_;
@@ -96,6 +109,8 @@ class UnaryKernel : public PassKernel {
   std::optional<TextureDesc> source_desc_;
   std::shared_ptr<Function> convolve_horizontal_;
   std::shared_ptr<Function> convolve_vertical_;
+  std::shared_ptr<Function> convolve_horizontal4_;
+  std::shared_ptr<Function> convolve_vertical4_;
 };
 
 }  // namespace velumbra

@@ -72,9 +72,23 @@ HalationKernel::HalationKernel(CommandQueue command_queue, const State& state,
 
 HalationKernel::~HalationKernel() = default;
 
+bool HalationKernel::layer_is_frame() const {
+  const auto& source = get_source();
+  if (!source || norm(state().halation.edge_blending) != 0.0f) return false;
+  const TextureDesc desc = make_resample_desc();
+  return desc.width == source->get_width() && desc.height == source->get_height();
+}
+
 void HalationKernel::alloc_textures() {
   if (!get_source()) free_textures();
-  keep_or_make({&work_texture_, &layer_texture_, &mask_texture_});
+  // The frame itself is never kept as a layer that a later run could write.
+  if (layer_texture_ && layer_texture_ == get_source()) layer_texture_.reset();
+  if (layer_is_frame()) {
+    keep_or_make({&work_texture_, &mask_texture_});
+    layer_texture_ = get_source();
+  } else {
+    keep_or_make({&work_texture_, &layer_texture_, &mask_texture_});
+  }
   Kernel::set_destination(layer_texture_);
 }
 
@@ -106,7 +120,7 @@ void HalationKernel::process() {
   const float amplify = 1.0f + norm(h.power);
 
   alloc_textures();
-  ResampleKernel::process();  // source -> layer
+  if (layer_texture_ != source) ResampleKernel::process();  // source -> layer
   // Smoothness blends the layer with an eroded copy of itself; at 0 the blends would give the
   // layer back unchanged, so neither they nor the erosions run.
   if (smoothness != 0.0f) {

@@ -37,7 +37,9 @@ class HalationKernel : public ReducedStateKernel {
   size_t get_dilate_size(const TextureDesc& desc) const;
 
   // The layer, mask and work textures, kept while their size fits; the layer becomes the
-  // resampling pass's destination. Without a source all three are released.
+  // resampling pass's destination. Without a source all three are released. A frame worked at its
+  // own size without smoothness is its own layer: only the reads of the layer remain (nothing
+  // writes it then), so the copy into it is skipped.
   void alloc_textures();
   void free_textures();
 
@@ -45,6 +47,8 @@ class HalationKernel : public ReducedStateKernel {
   float get_basic_size() const override { return state().halation.basic_size; }
 
  private:
+  bool layer_is_frame() const;
+
   std::shared_ptr<TextureHolder> layer_texture_;
   std::shared_ptr<TextureHolder> mask_texture_;
   std::shared_ptr<TextureHolder> work_texture_;

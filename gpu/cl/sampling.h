@@ -6,6 +6,13 @@
 
 #include "gpu/abi/velumbra_abi.h"
 
+/* Work-groups of 128 work-items along a row, in place of the SIMD width's 8, for the passes that
+ * measured faster so (the halation's, the generic blur, morphology and resampling passes): PoCL's
+ * CPU device pays a fixed cost per group (pocl_set_default_rm alone was 7% of the halation at HD in
+ * groups of 8, 0.5% in groups of 128), and a one-float-per-work-item pass vectorises only in
+ * groups wider than 8 (gpu/opencl/compute_size.h). */
+#define VLBR_WIDE_GROUPS __attribute__((work_group_size_hint(128, 1, 1)))
+
 /* (width, height, depth, format) */
 static inline int4 vlbr_size(VLBR_TEXTURE_RO t) { return as_int4(t[0]); }
 
@@ -72,8 +79,10 @@ static inline float4 vlbr_nearest(VLBR_TEXTURE_RO t, float4 uvw) {
 
 /* The bilinear and bicubic reads test for an empty texture (which reads as zero) and clamp each
  * row and column index once, then read the texels directly: through vlbr_fetch every tap reread
- * the size, tested again and clamped both indices, work PoCL's CPU device did not hoist. */
-static inline float4 vlbr_bilinear(VLBR_TEXTURE_RO t, float2 uv, int z) {
+ * the size, tested again and clamped both indices, work PoCL's CPU device did not hoist. The
+ * bilinear read is always inlined: PoCL otherwise calls it out of line, which cost a pass that
+ * reads working textures at the frame's size (the halation's layer at UHD) most of its time. */
+__attribute__((always_inline)) static inline float4 vlbr_bilinear(VLBR_TEXTURE_RO t, float2 uv, int z) {
   int4 s = vlbr_size(t);
   if (s.x <= 0 || s.y <= 0 || s.z <= 0) return (float4)(0.0f);
   float2 p = uv * (float2)(s.x, s.y) - 0.5f;

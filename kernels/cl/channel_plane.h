@@ -26,3 +26,13 @@ static inline float plane_bilinear(__global const float* plane, int width, int h
 static inline float texel_component(float4 v, int channel) {
   return channel == 0 ? v.x : channel == 1 ? v.y : channel == 2 ? v.z : v.w;
 }
+
+/* Component `channel` of texel `index` (vlbr_index) of a texture, read or written alone: the
+ * one-plane passes of an in-place convolution touch only the channel they filter. */
+static inline float texel_channel(VLBR_TEXTURE_RO t, size_t index, int channel) {
+  return ((__global const float*)(t + index))[channel];
+}
+
+static inline void store_texel_channel(VLBR_TEXTURE t, size_t index, int channel, float value) {
+  ((__global float*)(t + index))[channel] = value;
+}

@@ -15,37 +15,8 @@
  * texel; split and merge read it at the same place, so the merge still undoes the split. The host
  * binds `active` 0 for every channel a dispatch does not write, so none of them costs a logarithm. */
 
-#include "gpu/cl/exp_log.h"
 #include "kernels/cl/channel_plane.h"
-#include "kernels/kernels_abi.h"
-
-/* Unknown types, inactive channels and direction 2 leave the values as they are. A beta that is
- * not a positive finite number counts as 1, and an alpha of at most 1e-6 gives the limit x / beta.
- * `log_alpha` is the host's log1p(alpha), the curve's scale wherever there is no mask; a mask
- * changes alpha per texel, and so its scale. Per texel the transform is straight-line arithmetic
- * (both sides of every choice computed, then selected), so the device can vectorise it. */
-static inline float4 channel_transform4(float4 v, int type, uint4 active, int direction, float4 alpha, float4 beta,
-                                        vlbr_bool has_mask, float4 mask, float4 log_alpha) {
-  if (type != VLBR_ChannelTransformLog) return v;
-  if (direction != VLBR_ChannelForward && direction != VLBR_ChannelInverse) return v;
-  const float4 b = select((float4)(1.0f), beta, beta > 0.0f && isfinite(beta));
-  const float4 a = select((float4)(0.0f), alpha, isfinite(alpha)) * mask;
-  const float4 scale = has_mask ? vlbr_log1p4(a) : log_alpha;
-  const float4 gain = a / b;
-  float4 curved;
-  if (direction == VLBR_ChannelForward) {
-    /* log1p(gain |x|), as log(gain) + log(|x|) where gain |x| would overflow */
-    const float4 t = fabs(v) * gain;
-    const float4 l = select(vlbr_log1p4(t), vlbr_log4(gain) + vlbr_log4(fabs(v)), t >= 1.0e30f);
-    curved = copysign(l / scale, v);
-  } else {
-    /* expm1(z) / gain, as exp(z - log(gain)) where expm1 alone would overflow first */
-    const float4 z = fabs(v) * scale;
-    curved = copysign(select(vlbr_expm14(z) / gain, vlbr_exp4(z - vlbr_log4(gain)), z >= 80.0f), v);
-  }
-  const float4 linear = direction == VLBR_ChannelForward ? v / b : v * b;
-  return select(v, select(linear, curved, a > 1.0e-6f), active != (uint4)(0u));
-}
+#include "kernels/cl/channel_transform.h"
 
 static inline float4 channel_mask(vlbr_bool has_mask, VLBR_TEXTURE_RO mask, float2 uv) {
   return has_mask ? vlbr_bilinear(mask, uv, 0) : (float4)(1.0f);
@@ -143,4 +114,27 @@ __kernel void channels_to_image(VLBR_TEXTURE destination, __global const float* 
   if (channels & 4) v.z = blue[i];
   if (channels & 8) v.w = opacity[i];
   destination[at] = channel_transform4(v, type, active, direction, alpha, beta, false, (float4)(1.0f), log_alpha);
+}
+
+/* The split and merge of one channel of a texture and a plane of its size, without a mask, for a
+ * convolution in place: the other channels stay in the texture as they are. One float per
+ * work-item and no early return (positions past the edge read the edge texel and store nothing),
+ * so the device vectorises them. The split applies the transform forward, the merge inverse, each
+ * where the host's `on` is set. */
+VLBR_WIDE_GROUPS
+__kernel void image_to_plane(VLBR_TEXTURE_RO source, __global float* plane, int channel, float alpha, float beta,
+                             uint on, float log_alpha) {
+  const int4 p = vlbr_position(), s = vlbr_size(source);
+  const size_t i = (size_t)min(p.x, s.x - 1) + (size_t)s.x * (size_t)min(p.y, s.y - 1);
+  const float v = channel_forward(texel_channel(source, 1 + i, channel), on, alpha, beta, log_alpha);
+  if (p.x < s.x && p.y < s.y) plane[i] = v;
+}
+
+VLBR_WIDE_GROUPS
+__kernel void plane_to_image(VLBR_TEXTURE destination, __global const float* plane, int channel, float alpha,
+                             float beta, uint on, float log_alpha) {
+  const int4 p = vlbr_position(), d = vlbr_size(destination);
+  const size_t i = (size_t)min(p.x, d.x - 1) + (size_t)d.x * (size_t)min(p.y, d.y - 1);
+  const float v = channel_inverse(plane[i], on, alpha, beta, log_alpha);
+  if (p.x < d.x && p.y < d.y) store_texel_channel(destination, 1 + i, channel, v);
 }

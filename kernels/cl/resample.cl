@@ -14,6 +14,7 @@ static inline int resample_slice(int4 s, int4 d, int z) {
   return clamp((int)floor(((float)z + 0.5f) * (float)s.z / (float)d.z), 0, s.z - 1);
 }
 
+VLBR_WIDE_GROUPS
 __kernel void kernel_bilinear(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination) {
   const int4 p = vlbr_position(), d = vlbr_size(destination), s = vlbr_size(source);
   if (!vlbr_inside(d, p.x, p.y, p.z)) return;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -183,6 +184,75 @@ TEST(UnaryKernelHost, RunsOnlyOnceGivenTexturesAndKeepsTheEdgeMode) {
   EXPECT_EQ(std::any_cast<GaussianBlurOptions>(*later.get_options().user_data).accuracy, 1e-8f);
 }
 
+TEST(UnaryKernelHost, InPlaceTouchesOnlyTheBlurredChannels) {
+  // Red and green blurred, blue and alpha not: in place each blurred channel is split into its
+  // plane, convolved both ways and merged back alone.
+  const auto texture = make_texture(16, 8);
+  GaussianBlur blur(queue(), std::array<float, 4>{3.0f, 1.5f, 0.0f, 0.0f}, plain(), VLBR_EdgeClamp, 0.001f, true,
+                    kernel_library());
+  DispatchRecorder recorder;
+  blur.process(texture, texture);
+  EXPECT_EQ(recorder.names(),
+            (std::vector<std::string>{"image_to_plane", "image_to_plane", "kernel_convolve_horizontal4",
+                                      "kernel_convolve_vertical4", "kernel_convolve_horizontal4",
+                                      "kernel_convolve_vertical4", "plane_to_image", "plane_to_image"}));
+  const auto& d = recorder.dispatches();
+  for (int c = 0; c < 2; ++c) {
+    const auto plane = blur.get_input()->get_channels()->at(c);
+    EXPECT_TRUE(d[c].binds(0, texture));
+    EXPECT_TRUE(d[c].binds(1, plane));
+    EXPECT_EQ(d[c].value<int>(2), c);
+    EXPECT_EQ(d[c].grid, (CommandEncoder::Size{16, 8, 1}));
+    EXPECT_TRUE(d[2 + 2 * c].binds(0, plane)) << "the horizontal pass reads the split";
+    EXPECT_TRUE(d[3 + 2 * c].binds(1, plane)) << "the vertical pass writes it back";
+    for (const auto* pass : {&d[2 + 2 * c], &d[3 + 2 * c]})
+      EXPECT_EQ(pass->grid, (CommandEncoder::Size{4, 8, 1})) << "four texels a work-item";
+    EXPECT_TRUE(d[6 + c].binds(0, texture));
+    EXPECT_TRUE(d[6 + c].binds(1, plane));
+    EXPECT_EQ(d[6 + c].value<int>(2), c);
+  }
+
+  // What the planes cannot serve alone goes through the whole split and merge.
+  const auto with_mask = [] {
+    ChannelsDesc::Transform t = plain();
+    t.mask = make_texture(1, 1, 1, {1, 1, 1, 1});
+    return t;
+  };
+  const auto inverse = [] {
+    ChannelsDesc::Transform t = plain();
+    t.direction = VLBR_ChannelInverse;
+    return t;
+  };
+  struct Case {
+    const char* what;
+    std::array<float, 4> radius;
+    ChannelsDesc::Transform transform;
+    bool in_place;
+  };
+  const Case cases[] = {
+      {"a reduced channel", {40.0f, 1.5f, 0.0f, 0.0f}, plain(), true},
+      {"a transform mask", {3.0f, 1.5f, 0.0f, 0.0f}, with_mask(), true},
+      {"an inverse split", {3.0f, 1.5f, 0.0f, 0.0f}, inverse(), true},
+      {"two textures", {3.0f, 1.5f, 0.0f, 0.0f}, plain(), false},
+  };
+  for (const Case& c : cases) {
+    GaussianBlur other(queue(), c.radius, c.transform, VLBR_EdgeClamp, 0.001f, true, kernel_library());
+    recorder.clear();
+    const auto destination = c.in_place ? texture : make_texture(16, 8);
+    other.process(texture, destination);
+    const auto names = recorder.names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "image_to_plane"), 0) << c.what;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "kernel_convolve_vertical4"), 0) << c.what;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "plane_to_image"), 0) << c.what;
+  }
+
+  // Nothing blurred in place: nothing to do.
+  GaussianBlur nothing(queue(), 0.0f, plain(), VLBR_EdgeClamp, 0.001f, true, kernel_library());
+  recorder.clear();
+  nothing.process(texture, texture);
+  EXPECT_TRUE(recorder.dispatches().empty());
+}
+
 // ---- on the device ----
 
 TEST(UnaryKernel, ImpulseResponseWithClampedBorders) {
@@ -247,6 +317,42 @@ TEST(GaussianBlur, FullResolutionMatchesTheSeparableReference) {
   const auto texture = make_texture(48, 40, 1, image.texels);
   blur.process(texture, texture);
   EXPECT_EQ(read(texture), read(destination));
+}
+
+TEST(GaussianBlur, InPlaceMatchesTheRunIntoASecondTexture) {
+  // Through the halation's kind of transform (a log compression of the blurred channels, each
+  // side switchable) and without one, at every edge mode, on a frame whose width is no multiple of
+  // the four texels a work-item of the passes in place takes; blue and alpha are not blurred and
+  // come back bit-exact.
+  const testing::Image image = testing::smooth_image(37, 23);
+  ChannelsDesc::Transform log;
+  log.alpha = math::float4{6.35f, 4.35f, 4.0f, 0.0f};
+  log.beta = math::float4{1.0f, 1.0f, 1.0f, 0.0f};
+  log.active = math::uint4{1u, 1u, 1u, 0u};
+  log.direction = VLBR_ChannelForward;
+  ChannelsDesc::Transform split_only = log, merge_only = log;
+  split_only.output_enabled = false;
+  merge_only.input_enabled = false;
+  const std::pair<const char*, ChannelsDesc::Transform> transforms[] = {
+      {"none", plain()}, {"log", log}, {"log on the split only", split_only}, {"log on the merge only", merge_only}};
+  for (const auto& [what, transform] : transforms)
+    for (const VLBR_EdgeMode edge : {VLBR_EdgeClamp, VLBR_EdgeMirror, VLBR_EdgeZero}) {
+      SCOPED_TRACE(::testing::Message() << what << ", edge mode " << int(edge));
+      GaussianBlur blur(queue(), std::array<float, 4>{5.0f, 2.5f, 0.0f, 0.0f}, transform, edge, 1e-8f, true,
+                        kernel_library());
+      const auto source = make_texture(37, 23, 1, image.texels), destination = make_texture(37, 23);
+      blur.process(source, destination);
+      const auto texture = make_texture(37, 23, 1, image.texels);
+      blur.process(texture, texture);
+      const auto expected = read(destination), in_place = read(texture);
+      ASSERT_EQ(in_place.size(), expected.size());
+      for (size_t i = 0; i < expected.size(); ++i) {
+        if (i % 4 >= 2)
+          ASSERT_EQ(in_place[i], image.texels[i]) << "unblurred component " << i;
+        else
+          ASSERT_NEAR(in_place[i], expected[i], 1e-6f * (1.0f + std::fabs(expected[i]))) << "component " << i;
+      }
+    }
 }
 
 TEST(GaussianBlur, WideRadiusOnAReducedChannelStaysCloseToFullResolution) {

@@ -40,12 +40,14 @@ struct Recorded {
 
 TEST(HalationHost, DefaultsGiveTheWorkedRadiiTransformsAndArguments) {
   Recorded run(halation_state(), 2, 1080);
-  const auto splits = named(run.recorder, "image_to_channels");
-  ASSERT_GE(splits.size(), 2u);  // the mask blur, then the first contrast blur
-  const auto alpha = splits[0]->value<std::array<float, 4>>(6);
-  EXPECT_FLOAT_EQ(alpha[0], 9.525f) << "red alpha x (1 + power)";
-  EXPECT_FLOAT_EQ(alpha[1], 6.525f) << "green alpha x (1 + power)";
-  EXPECT_FLOAT_EQ(alpha[2], 4.0f);
+  // The blurs run in place: each splits only the channels it blurs, red then green, one plane each.
+  const auto splits = named(run.recorder, "image_to_plane");
+  ASSERT_EQ(splits.size(), 6u);  // the mask blur, then the two contrast blurs
+  EXPECT_EQ(splits[0]->value<int>(2), 0);
+  EXPECT_EQ(splits[1]->value<int>(2), 1);
+  EXPECT_FLOAT_EQ(splits[0]->value<float>(3), 9.525f) << "red alpha x (1 + power)";
+  EXPECT_FLOAT_EQ(splits[1]->value<float>(3), 6.525f) << "green alpha x (1 + power)";
+  EXPECT_FLOAT_EQ(HalationKernel::first_blur_transform.alpha[2], 4.0f) << "blue's, which is not blurred";
 
   HalationKernel stage(queue(), halation_state(), nullptr, nullptr, true, kernel_library());
   float red = 0, green = 0;
@@ -85,10 +87,11 @@ TEST(HalationHost, SubPassesRunInOrderOnTheWorkingTextures) {
   Recorded run(state, 8, 2160);  // reduced to 4 x 1080
   EXPECT_TRUE(testing::runs_in_order(
       run.recorder, {"kernel_bilinear", "kernel_erode", "kernel_erode", "kernel_blend", "kernel_halation_mask",
-                     "kernel_dilate", "kernel_dilate", "image_to_channels", "channels_to_image",
-                     "kernel_halation_contrast", "image_to_channels", "channels_to_image",
-                     "image_to_channels", "channels_to_image", "kernel_erode", "kernel_erode", "kernel_blend",
-                     "kernel_halation_layer"}));
+                     "kernel_dilate", "kernel_dilate", "image_to_plane", "image_to_plane",
+                     "kernel_convolve_horizontal4", "kernel_convolve_vertical4", "kernel_convolve_horizontal4",
+                     "kernel_convolve_vertical4", "plane_to_image", "plane_to_image", "kernel_halation_contrast",
+                     "image_to_plane", "plane_to_image", "image_to_plane", "plane_to_image", "kernel_erode",
+                     "kernel_erode", "kernel_blend", "kernel_halation_layer"}));
   const auto& reduce = run.recorder.dispatches().front();
   EXPECT_TRUE(reduce.binds(0, run.source));
   EXPECT_EQ(reduce.grid, grid(4, 1080));
