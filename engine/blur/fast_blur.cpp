@@ -24,17 +24,25 @@ float pass_radius(float radius) { return radius / 1.4142135f; }
 
 }  // namespace
 
-std::optional<std::array<float, 2>> FastBlur::stencil(float radius) {
+std::optional<std::array<float, 4>> FastBlur::stencil(float radius) {
+  // Two pairs per side serve pass radii up to two texels; a wider one is no stencil, and its
+  // kernel (as large as a preset's radius makes it) is never made here.
+  const float f = pass_radius(math::sanitize_radius(radius));
+  if (f > 2.0f) return std::nullopt;
   std::vector<float> weights, offsets;
   float sigma = 0.0f;
   int count = 0;
-  GenerateGaussShaderKernelWeightsAndOffsets(pass_radius(math::sanitize_radius(radius)), weights, offsets, sigma,
-                                             count, false, false);
-  if (count != 1) return std::nullopt;
-  // The pair's bilinear fetch at offset o, weight w, on each side: (1 - o) w of the centre, o w of
-  // the neighbour.
-  const float side = weights[0] * offsets[0];
-  return std::array<float, 2>{side, 2.0f * (weights[0] - side)};
+  GenerateGaussShaderKernelWeightsAndOffsets(f, weights, offsets, sigma, count, false, false);
+  // Pair i's bilinear fetch at offset o in [2i, 2i + 1], weight w, on each side: (1 - (o - 2i)) w
+  // of the texel 2i out and (o - 2i) w of the one beyond; pair 0's near share falls on the centre
+  // from both sides.
+  std::array<float, 4> taps{0.0f, 0.0f, 0.0f, 0.0f};
+  for (size_t i = 0; i < weights.size() && i < 2; ++i) {
+    const float beyond = weights[i] * (offsets[i] - 2.0f * static_cast<float>(i));
+    taps[2 * i] += (i == 0 ? 2.0f : 1.0f) * (weights[i] - beyond);
+    taps[2 * i + 1] = beyond;
+  }
+  return taps;
 }
 
 void FastBlur::set_radius(float radius) {

@@ -24,9 +24,10 @@ class FastBlur : public Kernel {
            const std::shared_ptr<TextureHolder>& destination, float radius, bool wait_until_completed,
            const std::string& library_path);
 
-  // The blur as one 3-tap stencil per axis, {side, centre}, where it is one: a radius of at most
-  // sqrt(2) texels blurs at full size with a single sample pair per side. None for wider radii.
-  static std::optional<std::array<float, 2>> stencil(float radius);
+  // The blur as one stencil of at most 7 taps per axis, {centre, 1, 2 and 3 texels out}, where it
+  // is one: a radius of at most 2 sqrt(2) texels blurs at full size with at most two sample pairs
+  // per side. None for wider radii.
+  static std::optional<std::array<float, 4>> stencil(float radius);
 
   // Recomputes the reduction factor and the sample pairs. Negative, NaN and infinite radii blur
   // nothing (radius 0).

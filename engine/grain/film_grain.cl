@@ -279,22 +279,35 @@ static inline struct grain_tap grain_block_run(__global const float* tiles, int 
   return tap;
 }
 
-/* The softening stencil's vertical sum of red, green and blue at float offset `at` of three rows. */
-static inline void grain_column(__global const float* above, __global const float* row, __global const float* below,
-                                int at, float side, float centre, float* r, float* g, float* b) {
-  *r = side * above[at] + centre * row[at] + side * below[at];
-  *g = side * above[at + 1] + centre * row[at + 1] + side * below[at + 1];
-  *b = side * above[at + 2] + centre * row[at + 2] + side * below[at + 2];
+/* The softening stencil's vertical sum of red, green and blue at float offset `at` of the 2 reach
+ * + 1 rows around the texel's (taps: the centre's, then 1, 2 and 3 rows out). */
+__attribute__((always_inline)) static inline void grain_column(__global const float* const* rows, int reach,
+                                                               const float* taps, int at, float* r, float* g,
+                                                               float* b) {
+  float sr = 0.0f, sg = 0.0f, sb = 0.0f;
+#pragma unroll
+  for (int k = -reach; k <= reach; ++k) {
+    float t = taps[k < 0 ? -k : k];
+    __global const float* row = rows[k + reach];
+    sr += t * row[at];
+    sg += t * row[at + 1];
+    sb += t * row[at + 2];
+  }
+  *r = sr;
+  *g = sg;
+  *b = sb;
 }
 
 /* Lays the bank's grain, mixed to the colour correlation, onto one run of a row, from `frame` to
- * `destination`; with `soften`, red, green and blue first pass through the separable 3-tap
- * stencil (side, centre, side) per axis, edges clamped (alpha is not softened). Work-items past
+ * `destination`; with a `reach` of 1 or 3, red, green and blue first pass through the separable
+ * stencil of 2 reach + 1 taps per axis (`taps`: the centre's, then 1, 2 and 3 texels out), edges
+ * clamped (alpha is not softened); with 0 they are laid as they are. `reach` is a constant in
+ * every caller, so each kernel keeps only its own stencil's code. Work-items past
  * the frame's edge (the grid is rounded up to whole groups) run no texel. */
 __attribute__((always_inline)) static inline void grain_compose_run(
     VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination, VLBR_TEXTURE_RO bank, __global const uint* table,
     __global const float* weights, int columns, int block, float color, float amount, float shadows, float midtones,
-    float highlights, bool soften, float side, float centre) {
+    float highlights, int reach, float t0, float t1, float t2, float t3) {
   __global const int* size = (__global const int*)destination;
   int w = size[0], h = size[1], depth = size[2];
   int run = block / 2;
@@ -330,31 +343,37 @@ __attribute__((always_inline)) static inline void grain_compose_run(
   int4 extent = (int4)(w, h, depth, 0);
   __global const float* texels = (__global const float*)frame;
   __global const float* in = texels + 4 * vlbr_index(extent, 0, y, z);
-  __global const float* above = texels + 4 * vlbr_index(extent, 0, max(y - 1, 0), z);
-  __global const float* below = texels + 4 * vlbr_index(extent, 0, min(y + 1, h - 1), z);
   __global float* out = (__global float*)destination + 4 * vlbr_index(extent, 0, y, z);
-  /* The softening's column sums left of, at and right of the texel. */
-  float pr_col = 0.0f, pg_col = 0.0f, pb_col = 0.0f, cr_col = 0.0f, cg_col = 0.0f, cb_col = 0.0f;
-  float nr_col = 0.0f, ng_col = 0.0f, nb_col = 0.0f;
-  if (soften) {
-    grain_column(above, in, below, 4 * max(xs - 1, 0), side, centre, &pr_col, &pg_col, &pb_col);
-    grain_column(above, in, below, 4 * xs, side, centre, &cr_col, &cg_col, &cb_col);
-  }
+  const float taps[4] = {t0, t1, t2, t3};
+  __global const float* rows[7];
+#pragma unroll
+  for (int k = -reach; k <= reach; ++k) rows[k + reach] = texels + 4 * vlbr_index(extent, 0, clamp(y + k, 0, h - 1), z);
+  /* The softening's column sums from `reach` texels left of the texel to `reach` right of it. */
+  float cr[7], cg[7], cb[7];
+#pragma unroll
+  for (int k = 0; k < 2 * reach; ++k)
+    grain_column(rows, reach, taps, 4 * clamp(xs + k - reach, 0, w - 1), &cr[k], &cg[k], &cb[k]);
   for (int n = 0; n < count; ++n) {
     int x = x0 + n;
     float r, g, b;
-    if (soften) {
+    if (reach > 0) {
       /* The stencil's columns slide along the run: one new column sum per texel. */
-      grain_column(above, in, below, 4 * min(x + 1, w - 1), side, centre, &nr_col, &ng_col, &nb_col);
-      r = side * (pr_col + nr_col) + centre * cr_col;
-      g = side * (pg_col + ng_col) + centre * cg_col;
-      b = side * (pb_col + nb_col) + centre * cb_col;
-      pr_col = cr_col;
-      pg_col = cg_col;
-      pb_col = cb_col;
-      cr_col = nr_col;
-      cg_col = ng_col;
-      cb_col = nb_col;
+      grain_column(rows, reach, taps, 4 * min(x + reach, w - 1), &cr[2 * reach], &cg[2 * reach], &cb[2 * reach]);
+      r = taps[0] * cr[reach];
+      g = taps[0] * cg[reach];
+      b = taps[0] * cb[reach];
+#pragma unroll
+      for (int k = 1; k <= reach; ++k) {
+        r += taps[k] * (cr[reach - k] + cr[reach + k]);
+        g += taps[k] * (cg[reach - k] + cg[reach + k]);
+        b += taps[k] * (cb[reach - k] + cb[reach + k]);
+      }
+#pragma unroll
+      for (int k = 0; k < 2 * reach; ++k) {
+        cr[k] = cr[k + 1];
+        cg[k] = cg[k + 1];
+        cb[k] = cb[k + 1];
+      }
     } else {
       r = in[4 * x];
       g = in[4 * x + 1];
@@ -385,7 +404,7 @@ GRAIN_GROUP __kernel void kernel_film_grain_compose(VLBR_TEXTURE_RO frame, VLBR_
                                                     int columns, int block, float color, float amount, float shadows,
                                                     float midtones, float highlights) {
   grain_compose_run(frame, destination, bank, table, weights, columns, block, color, amount, shadows, midtones,
-                    highlights, false, 0.0f, 1.0f);
+                    highlights, 0, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 /* The compose with the film's softening at a sub-texel radius folded in: one pass instead of the
@@ -398,5 +417,16 @@ GRAIN_GROUP __kernel void kernel_film_grain_compose_softened(VLBR_TEXTURE_RO fra
                                                              float midtones, float highlights, float side,
                                                              float centre) {
   grain_compose_run(frame, destination, bank, table, weights, columns, block, color, amount, shadows, midtones,
-                    highlights, true, side, centre);
+                    highlights, 1, centre, side, 0.0f, 0.0f);
+}
+
+/* The same with a stencil of up to 7 taps per axis (the softening's default at UHD). */
+GRAIN_GROUP __kernel void kernel_film_grain_compose_softened_wide(VLBR_TEXTURE_RO frame, VLBR_TEXTURE destination,
+                                                                  VLBR_TEXTURE_RO bank, __global const uint* table,
+                                                                  __global const float* weights, int columns,
+                                                                  int block, float color, float amount,
+                                                                  float shadows, float midtones, float highlights,
+                                                                  float t0, float t1, float t2, float t3) {
+  grain_compose_run(frame, destination, bank, table, weights, columns, block, color, amount, shadows, midtones,
+                    highlights, 3, t0, t1, t2, t3);
 }

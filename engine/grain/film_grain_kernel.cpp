@@ -93,10 +93,6 @@ bool lays_grain(const Strength& s) {
   return some(s.amount) && (some(s.shadows) || some(s.midtones) || some(s.highlights));
 }
 
-// A stencil that leaves every texel as it is.
-bool is_identity(const std::optional<std::array<float, 2>>& stencil) {
-  return stencil && (*stencil)[0] == 0.0f && (*stencil)[1] == 1.0f;
-}
 
 FilmGrainGenerator::Options generator_options(const State::Grain& g) {
   const float color = g.is_colored ? grain::normalized(g.color) : 1.0f;
@@ -178,20 +174,28 @@ std::shared_ptr<TextureHolder> FilmGrainKernel::make_grain_texture() {
   return desc.make(get_command_queue(), nullptr);
 }
 
-std::optional<std::array<float, 2>> FilmGrainKernel::stencil(float radius) const {
-  if (state_.grain.blur_mode != 0) return FastBlur::stencil(radius);
+std::optional<FilmGrainKernel::Stencil> FilmGrainKernel::stencil(float radius) const {
+  const auto reach = [](const std::array<float, 4>& taps) { return taps[2] == 0.0f && taps[3] == 0.0f ? 1 : 3; };
+  if (state_.grain.blur_mode != 0) {
+    const auto taps = FastBlur::stencil(radius);
+    if (!taps) return std::nullopt;
+    return Stencil{*taps, reach(*taps)};
+  }
   std::vector<float> taps;
   OpticalResolution::weights(0, taps, std::any(DeresolutionOptions{{1.45f * radius, 0.0f, 0.0f, 0.0f}}));
-  if (taps.empty()) return std::array<float, 2>{0.0f, 1.0f};  // no radius: the unit tap
-  if (taps.size() != 3) return std::nullopt;
-  return std::array<float, 2>{taps[0], taps[1]};
+  if (taps.empty()) return Stencil{{1.0f, 0.0f, 0.0f, 0.0f}, 1};  // no radius: the unit tap
+  if (taps.size() != 3 && taps.size() != 7) return std::nullopt;
+  // The weights are even: the centre and the taps to its right.
+  std::array<float, 4> one_side{0.0f, 0.0f, 0.0f, 0.0f};
+  std::copy(taps.begin() + static_cast<std::ptrdiff_t>(taps.size() / 2), taps.end(), one_side.begin());
+  return Stencil{one_side, reach(one_side)};
 }
 
 void FilmGrainKernel::soften(float radius) {
   const auto& source = get_source();
   const auto& destination = get_destination();
   // In place, a softening that changes nothing has nothing to do.
-  if (source == destination && is_identity(stencil(radius))) return;
+  if (const auto s = stencil(radius); source == destination && s && s->is_identity()) return;
   const CommandQueue queue = get_command_queue();
   if (state_.grain.blur_mode == 0) {
     ChannelsDesc::Transform transform;
@@ -246,7 +250,7 @@ std::optional<grain::BankShape> FilmGrainKernel::bank_shape(const TextureDesc& g
   return shape;
 }
 
-void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional<std::array<float, 2>>& softening) {
+void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional<Stencil>& softening) {
   const Strength strength = strength_of(state_.grain);
   if (!lays_grain(strength)) return;  // nothing to lay down, nothing to build
 
@@ -265,16 +269,19 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
   // The softening stencil reads neighbours: in place, it reads a copy of the frame. One that
   // changes nothing reads only the texel it writes, in place or not.
   std::shared_ptr<TextureHolder> frame = softening ? get_source() : destination;
-  const bool stencil = softening && !is_identity(softening);
+  const bool stencil = softening && !softening->is_identity();
   if (stencil && frame == destination) {
     frame = destination->get_desc().make(queue);
     PassKernel(queue, destination, frame, get_wait_completed(), get_library_path()).process();
   }
-  if (stencil && !softening_composer_) {
-    softening_composer_ = std::make_unique<Function>(queue, "kernel_film_grain_compose_softened",
-                                                     get_wait_completed(), get_library_path());
+  const bool wide = stencil && softening->reach > 1;
+  std::unique_ptr<Function>& composer = !stencil ? composer_ : wide ? wide_softening_composer_ : softening_composer_;
+  if (!composer) {
+    composer = std::make_unique<Function>(
+        queue, wide ? "kernel_film_grain_compose_softened_wide" : "kernel_film_grain_compose_softened",
+        get_wait_completed(), get_library_path());
   }
-  (stencil ? softening_composer_ : composer_)->execute([&](CommandEncoder& encoder) {
+  composer->execute([&](CommandEncoder& encoder) {
     encoder.set(frame, 0);
     encoder.set(destination, 1);
     encoder.set(bank, 2);
@@ -284,9 +291,11 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
     encoder.set(static_cast<int>(block), 6);
     encoder.set(color, 7);
     strength.bind(encoder, 8);
-    if (stencil) {
-      encoder.set((*softening)[0], 12);
-      encoder.set((*softening)[1], 13);
+    if (wide) {
+      for (int k = 0; k < 4; ++k) encoder.set(softening->taps[static_cast<size_t>(k)], 12 + k);
+    } else if (stencil) {
+      encoder.set(softening->taps[1], 12);  // side
+      encoder.set(softening->taps[0], 13);  // centre
     }
     // One work-item per run of half a block along a row; consecutive work-items take the same run
     // in consecutive rows.

@@ -59,9 +59,14 @@ class FilmGrainKernel : public Kernel {
   const std::shared_ptr<FilmGrainGenerator>& get_generator() const { return generator_; }
 
  private:
-  // The softening as a 3-tap stencil per axis, {side, centre}, where its radius is sub-texel (the
-  // default); none for wider radii.
-  std::optional<std::array<float, 2>> stencil(float radius) const;
+  // The softening as a separable stencil of at most 7 taps per axis, where its radius is small
+  // enough (the default at HD and UHD); none for wider radii.
+  struct Stencil {
+    std::array<float, 4> taps;  // the centre's, then 1, 2 and 3 texels out
+    int reach;                  // 1 or 3: the texels it reads to either side
+    bool is_identity() const { return taps == std::array<float, 4>{1.0f, 0.0f, 0.0f, 0.0f}; }
+  };
+  std::optional<Stencil> stencil(float radius) const;
   void soften(float radius);
   void resample();
   // The bank this frame takes its grain from; none when the grain texture is small enough to make
@@ -69,7 +74,7 @@ class FilmGrainKernel : public Kernel {
   std::optional<grain::BankShape> bank_shape(const TextureDesc& grain_desc) const;
   // Lays grain from the bank onto the frame, placed anew for this frame: onto the softened
   // destination, or with a softening stencil onto the source softened in the same pass.
-  void compose(const grain::BankShape& shape, const std::optional<std::array<float, 2>>& softening);
+  void compose(const grain::BankShape& shape, const std::optional<Stencil>& softening);
 
   State state_;
   float canvas_width_;
@@ -77,7 +82,8 @@ class FilmGrainKernel : public Kernel {
   std::shared_ptr<TextureHolder> grain_;
   std::shared_ptr<FilmGrainGenerator> generator_;
   std::unique_ptr<Function> composer_;
-  std::unique_ptr<Function> softening_composer_;  // made on first use
+  std::unique_ptr<Function> softening_composer_;       // made on first use
+  std::unique_ptr<Function> wide_softening_composer_;  // made on first use
 };
 
 }  // namespace velumbra

@@ -100,6 +100,37 @@ TEST(FastBlurHost, FactorsAndPairsPerRadius) {
   EXPECT_EQ(blur.get_count(), 8);
 }
 
+// A stencil where at most two pairs per side serve, none past them; a preset's huge radius is no
+// stencil and costs nothing to turn down (its kernel would not fit in memory).
+TEST(FastBlurHost, StencilOnlyForAtMostTwoPairsPerSide) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float radius;
+    bool beyond_one;  // taps 2 and 3 texels out
+  };
+  for (const Case c : {Case{0.0f, false}, Case{0.5f, false}, Case{1.41f, false}, Case{1.5f, true}, Case{2.8f, true},
+                       Case{-5.0f, false}, Case{inf, false}, Case{NAN, false}}) {
+    SCOPED_TRACE(c.radius);
+    const auto taps = FastBlur::stencil(c.radius);
+    ASSERT_TRUE(taps);
+    EXPECT_NEAR((*taps)[0] + 2.0f * ((*taps)[1] + (*taps)[2] + (*taps)[3]), 1.0f, 1e-6f);
+    EXPECT_EQ((*taps)[2] > 0.0f && (*taps)[3] > 0.0f, c.beyond_one);
+    // The unfolded Gaussian: the same taps as the pairs' blur, which the kernel reads.
+    if (c.radius > 0.0f && std::isfinite(c.radius)) {
+      std::vector<float> kernel;
+      math::make_gaussian_kernel(kernel, c.beyond_one ? 7 : 3, 2.0f * (c.radius / 1.4142135f) / 3.0f);
+      const float sum = std::accumulate(kernel.begin(), kernel.end(), 0.0f);
+      for (size_t k = 0; k < kernel.size() / 2 + 1; ++k) {
+        EXPECT_NEAR((*taps)[k], kernel[kernel.size() / 2 + k] / sum, 1e-5f) << k;
+      }
+    }
+  }
+  for (float radius : {2.9f, 10.0f, 1e30f, std::numeric_limits<float>::max()}) {
+    SCOPED_TRACE(radius);
+    EXPECT_FALSE(FastBlur::stencil(radius));
+  }
+}
+
 TEST(FastBlurHost, PassesAndTexturesPerFactor) {
   struct Case {
     float radius;

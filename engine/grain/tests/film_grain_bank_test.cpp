@@ -210,8 +210,11 @@ TEST(GrainBank, SteadyFramesComposeInOnePass) {
   pass.process(frame, frame);
   const auto names = recorder.names();
   ASSERT_FALSE(names.empty());
-  EXPECT_EQ(names.back(), "kernel_film_grain_compose");
-  for (size_t i = 0; i + 1 < names.size(); ++i) EXPECT_EQ(names[i], "kernel_convolve2_line");
+  // One compose; before it only the softening's passes, or the copy that an in-place stencil reads.
+  EXPECT_TRUE(names.back().starts_with("kernel_film_grain_compose")) << names.back();
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
+    EXPECT_TRUE(names[i] == "kernel_convolve2_line" || names[i] == "kernel_velumbra_pass") << names[i];
+  }
 
   // No grain to lay: nothing dispatched past the softening.
   State none = state;
@@ -246,53 +249,68 @@ TEST(GrainBank, SmallFramesTakeTheirGrainFromTheBank) {
   }
 }
 
-// Where the softening is under a texel it runs inside the composing pass, in place or not: the
-// same frame as the softening on its own followed by the compose of an unsoftened stage.
+// Where the softening is a stencil of at most 7 taps (the default at HD and UHD) it runs inside the
+// composing pass, in place or not: the same frame as the softening on its own followed by the
+// compose of an unsoftened stage.
 TEST(GrainBank, SofteningInTheComposeGivesTheSameFrameAsItsOwnPasses) {
+  struct Case {
+    const char* name;
+    int blur_mode;
+    float resolution;  // the slider: 89 softens by about a texel
+    const char* function;
+  };
+  const Case cases[] = {
+      {"fast blur, one pair per side", 1, 89, "kernel_film_grain_compose_softened"},
+      {"fast blur, two pairs per side", 1, 76, "kernel_film_grain_compose_softened_wide"},
+      {"optical resolution, 3 taps", 0, 94, "kernel_film_grain_compose_softened"},
+      {"optical resolution, 7 taps", 0, 86, "kernel_film_grain_compose_softened_wide"},
+  };
   constexpr int width = 1024, height = 576;
-  State state = grain_state(100, 1536, 864);
-  state.grain.resolution_factor.value = 89;  // a softening radius of about a texel
   std::vector<float> texels;
   for (int i = 0; i < width * height; ++i) {
     const float v = 0.2f + 0.6f * static_cast<float>((size_t(i) * 7919) % 101) / 100.0f;  // detail at every texel
     texels.insert(texels.end(), {v, 1.0f - v, 0.5f * v, 1.0f});
   }
-  const auto source = make_texture(width, height, 1, texels), destination = make_texture(width, height);
-  FilmGrainKernel fused(queue(), state, source, destination, true, kernel_library());
-  const float radius = fused.get_resolution_radius();
-  const auto stencil = FastBlur::stencil(radius);
-  ASSERT_TRUE(stencil) << radius;
-  ASSERT_GT((*stencil)[0], 0.05f);  // a softening that shows
-  fused.process();  // builds the bank
-
-  {
-    testing::DispatchRecorder recorder;  // records in place of running
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State state = grain_state(100, 1536, 864);
+    state.grain.blur_mode = c.blur_mode;
+    state.grain.resolution_factor.value = c.resolution;
+    const auto source = make_texture(width, height, 1, texels), destination = make_texture(width, height);
+    FilmGrainKernel fused(queue(), state, source, destination, true, kernel_library());
+    fused.process();  // builds the bank
+    {
+      testing::DispatchRecorder recorder;  // records in place of running
+      fused.process();
+      EXPECT_EQ(recorder.names(), std::vector<std::string>{c.function}) << fused.get_resolution_radius();
+    }
+    grain::reseed_random_engine(3);
     fused.process();
-    EXPECT_EQ(recorder.names(), std::vector<std::string>{"kernel_film_grain_compose_softened"});
-  }
-  grain::reseed_random_engine(3);
-  fused.process();
-  grain::reseed_random_engine(3);
-  const auto in_place = make_texture(width, height, 1, texels);
-  FilmGrainKernel(queue(), state, nullptr, nullptr, true, kernel_library()).process(in_place, in_place);
+    grain::reseed_random_engine(3);
+    const auto in_place = make_texture(width, height, 1, texels);
+    FilmGrainKernel(queue(), state, nullptr, nullptr, true, kernel_library()).process(in_place, in_place);
 
-  const auto apart = make_texture(width, height);
-  FastBlur(queue(), source, apart, radius, true, kernel_library()).process();
-  State sharp = state;
-  sharp.grain.resolution_factor.value = 100;  // no softening
-  grain::reseed_random_engine(3);
-  FilmGrainKernel(queue(), sharp, nullptr, nullptr, true, kernel_library()).process(apart, apart);
+    // The softening alone (no tonal weight lays grain), then the grain of an unsoftened stage.
+    const auto apart = make_texture(width, height);
+    State soften_only = state;
+    soften_only.grain.shadows.value = soften_only.grain.midtones.value = soften_only.grain.highlights.value = 0;
+    FilmGrainKernel(queue(), soften_only, source, apart, true, kernel_library()).process();
+    State sharp = state;
+    sharp.grain.resolution_factor.value = 100;  // no softening
+    grain::reseed_random_engine(3);
+    FilmGrainKernel(queue(), sharp, nullptr, nullptr, true, kernel_library()).process(apart, apart);
 
-  const auto expected = read(apart), one_pass = read(destination), one_pass_in_place = read(in_place);
-  ASSERT_EQ(one_pass.size(), expected.size());
-  ASSERT_EQ(one_pass_in_place.size(), expected.size());
-  double change = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_NEAR(one_pass[i], expected[i], 1e-5f * (1 + std::abs(expected[i]))) << i;
-    ASSERT_NEAR(one_pass_in_place[i], expected[i], 1e-5f * (1 + std::abs(expected[i]))) << i;
-    change += std::abs(expected[i] - texels[i]);
+    const auto expected = read(apart), one_pass = read(destination), one_pass_in_place = read(in_place);
+    ASSERT_EQ(one_pass.size(), expected.size());
+    ASSERT_EQ(one_pass_in_place.size(), expected.size());
+    double change = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_NEAR(one_pass[i], expected[i], 1e-5f * (1 + std::abs(expected[i]))) << i;
+      ASSERT_NEAR(one_pass_in_place[i], expected[i], 1e-5f * (1 + std::abs(expected[i]))) << i;
+      change += std::abs(expected[i] - texels[i]);
+    }
+    EXPECT_GT(change / static_cast<double>(expected.size()), 0.01);  // softened and grained
   }
-  EXPECT_GT(change / static_cast<double>(expected.size()), 0.01);  // softened and grained
 }
 
 // What one frame's compose read: the bank's tiles and the frame's block table, from its dispatch.
