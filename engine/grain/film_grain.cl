@@ -279,19 +279,24 @@ static inline struct grain_tap grain_block_run(__global const float* tiles, int 
   return tap;
 }
 
-/* The softening stencil's vertical sum of red, green and blue at float offset `at` of the 2 reach
- * + 1 rows around the texel's (taps: the centre's, then 1, 2 and 3 rows out). */
-__attribute__((always_inline)) static inline void grain_column(__global const float* const* rows, int reach,
-                                                               const float* taps, int at, float* r, float* g,
-                                                               float* b) {
-  float sr = 0.0f, sg = 0.0f, sb = 0.0f;
+/* The 3-tap softening stencil's vertical sum of red, green and blue at float offset `at` of three rows. */
+static inline void grain_column(__global const float* above, __global const float* row, __global const float* below,
+                                int at, float side, float centre, float* r, float* g, float* b) {
+  *r = side * above[at] + centre * row[at] + side * below[at];
+  *g = side * above[at + 1] + centre * row[at + 1] + side * below[at + 1];
+  *b = side * above[at + 2] + centre * row[at + 2] + side * below[at + 2];
+}
+
+/* The 7-tap stencil's vertical sum at float offset `at` of the seven rows around the texel's
+ * (taps: the centre's, then 1, 2 and 3 rows out). */
+__attribute__((always_inline)) static inline void grain_column7(__global const float* const* rows, const float* taps,
+                                                                int at, float* r, float* g, float* b) {
+  float sr = taps[0] * rows[3][at], sg = taps[0] * rows[3][at + 1], sb = taps[0] * rows[3][at + 2];
 #pragma unroll
-  for (int k = -reach; k <= reach; ++k) {
-    float t = taps[k < 0 ? -k : k];
-    __global const float* row = rows[k + reach];
-    sr += t * row[at];
-    sg += t * row[at + 1];
-    sb += t * row[at + 2];
+  for (int k = 1; k <= 3; ++k) {
+    sr += taps[k] * (rows[3 - k][at] + rows[3 + k][at]);
+    sg += taps[k] * (rows[3 - k][at + 1] + rows[3 + k][at + 1]);
+    sb += taps[k] * (rows[3 - k][at + 2] + rows[3 + k][at + 2]);
   }
   *r = sr;
   *g = sg;
@@ -344,32 +349,52 @@ __attribute__((always_inline)) static inline void grain_compose_run(
   __global const float* texels = (__global const float*)frame;
   __global const float* in = texels + 4 * vlbr_index(extent, 0, y, z);
   __global float* out = (__global float*)destination + 4 * vlbr_index(extent, 0, y, z);
+  /* The softening's column sums slide along the run: one new column sum per texel. The 3-tap
+   * stencil keeps its three in scalars (the default at HD, where this pass is the whole frame); the
+   * 7-tap one in arrays. */
+  __global const float* above = texels + 4 * vlbr_index(extent, 0, max(y - 1, 0), z);
+  __global const float* below = texels + 4 * vlbr_index(extent, 0, min(y + 1, h - 1), z);
+  float pr_col = 0.0f, pg_col = 0.0f, pb_col = 0.0f, cr_col = 0.0f, cg_col = 0.0f, cb_col = 0.0f;
+  float nr_col = 0.0f, ng_col = 0.0f, nb_col = 0.0f;
   const float taps[4] = {t0, t1, t2, t3};
   __global const float* rows[7];
-#pragma unroll
-  for (int k = -reach; k <= reach; ++k) rows[k + reach] = texels + 4 * vlbr_index(extent, 0, clamp(y + k, 0, h - 1), z);
-  /* The softening's column sums from `reach` texels left of the texel to `reach` right of it. */
   float cr[7], cg[7], cb[7];
+  if (reach == 1) {
+    grain_column(above, in, below, 4 * max(xs - 1, 0), t1, t0, &pr_col, &pg_col, &pb_col);
+    grain_column(above, in, below, 4 * xs, t1, t0, &cr_col, &cg_col, &cb_col);
+  } else if (reach == 3) {
 #pragma unroll
-  for (int k = 0; k < 2 * reach; ++k)
-    grain_column(rows, reach, taps, 4 * clamp(xs + k - reach, 0, w - 1), &cr[k], &cg[k], &cb[k]);
+    for (int k = 0; k < 7; ++k) rows[k] = texels + 4 * vlbr_index(extent, 0, clamp(y + k - 3, 0, h - 1), z);
+#pragma unroll
+    for (int k = 0; k < 6; ++k) grain_column7(rows, taps, 4 * clamp(xs + k - 3, 0, w - 1), &cr[k], &cg[k], &cb[k]);
+  }
   for (int n = 0; n < count; ++n) {
     int x = x0 + n;
     float r, g, b;
-    if (reach > 0) {
-      /* The stencil's columns slide along the run: one new column sum per texel. */
-      grain_column(rows, reach, taps, 4 * min(x + reach, w - 1), &cr[2 * reach], &cg[2 * reach], &cb[2 * reach]);
-      r = taps[0] * cr[reach];
-      g = taps[0] * cg[reach];
-      b = taps[0] * cb[reach];
+    if (reach == 1) {
+      grain_column(above, in, below, 4 * min(x + 1, w - 1), t1, t0, &nr_col, &ng_col, &nb_col);
+      r = t1 * (pr_col + nr_col) + t0 * cr_col;
+      g = t1 * (pg_col + ng_col) + t0 * cg_col;
+      b = t1 * (pb_col + nb_col) + t0 * cb_col;
+      pr_col = cr_col;
+      pg_col = cg_col;
+      pb_col = cb_col;
+      cr_col = nr_col;
+      cg_col = ng_col;
+      cb_col = nb_col;
+    } else if (reach == 3) {
+      grain_column7(rows, taps, 4 * min(x + 3, w - 1), &cr[6], &cg[6], &cb[6]);
+      r = t0 * cr[3];
+      g = t0 * cg[3];
+      b = t0 * cb[3];
 #pragma unroll
-      for (int k = 1; k <= reach; ++k) {
-        r += taps[k] * (cr[reach - k] + cr[reach + k]);
-        g += taps[k] * (cg[reach - k] + cg[reach + k]);
-        b += taps[k] * (cb[reach - k] + cb[reach + k]);
+      for (int k = 1; k <= 3; ++k) {
+        r += taps[k] * (cr[3 - k] + cr[3 + k]);
+        g += taps[k] * (cg[3 - k] + cg[3 + k]);
+        b += taps[k] * (cb[3 - k] + cb[3 + k]);
       }
 #pragma unroll
-      for (int k = 0; k < 2 * reach; ++k) {
+      for (int k = 0; k < 6; ++k) {
         cr[k] = cr[k + 1];
         cg[k] = cg[k + 1];
         cb[k] = cb[k + 1];
