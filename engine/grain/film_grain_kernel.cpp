@@ -40,13 +40,15 @@ constexpr float kMaxFootprint = 64.0f;
 constexpr size_t kDirectGrainTexels = size_t{1} << 19;
 // Bank tiles: 1024 frame texels a side (512 showed repeats at UHD), fewer when a tile would
 // span more than kMaxTileCanvas canvas texels (frames far smaller than the canvas, whose texels
-// each average many grains), two tiles. Frames under about 100 lines get tiles under 256 texels
-// and blocks of a quarter tile; only tiles under 128 (a footprint past the 64 canvas texels the
-// grain texture allows) leave the frame to the grain texture made afresh.
+// each average many grains). One tile: its million places and eight turns leave a 4K frame's
+// 2000 blocks no repeats, and the first frame after a change builds half of what two would need.
+// Frames under about 100 lines get tiles under 256 texels and blocks of a quarter tile; only
+// tiles under 128 (a footprint past the 64 canvas texels the grain texture allows) leave the
+// frame to the grain texture made afresh.
 constexpr size_t kTileSide = 1024;
 constexpr float kMaxTileCanvas = 8192.0f;
 constexpr size_t kMinTileSide = 128;
-constexpr size_t kTiles = 2;
+constexpr size_t kTiles = 1;
 // Frame blocks that take their grain from one place in the bank; a tile holds at least four a
 // side. Even, so that a block's centre lies between two texels: the compose lays runs of half a
 // block that share their four nearest blocks, one run per work-item.

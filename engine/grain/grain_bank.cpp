@@ -259,7 +259,7 @@ std::vector<uint32_t> block_table(uint64_t seed, size_t columns, size_t rows, si
 BankCache::BankCache(size_t max_count) : max_count_(max_count) {}
 
 BankCache& BankCache::process() {
-  // Four banks of two 1024 x 1024 tiles: 128 MB, room for a few frame sizes or grain settings.
+  // Four banks of one 1024 x 1024 tile: 64 MB, room for a few frame sizes or grain settings.
   static BankCache cache(4);
   return cache;
 }

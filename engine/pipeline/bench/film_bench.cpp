@@ -106,7 +106,7 @@ void GrainStageAfterAChange(benchmark::State& state) {
   });
 }
 
-// The grain bank alone, as an HD frame's first grain frame after a change builds it: two tiles of
+// The grain bank alone, as an HD frame's first grain frame after a change builds it: one tile of
 // 1024 texels at the footprint of the default canvas (5511 canvas texels over 1920), default
 // controls.
 void GrainBank(benchmark::State& state) {
@@ -114,7 +114,7 @@ void GrainBank(benchmark::State& state) {
     state.SkipWithError("no OpenCL device");
     return;
   }
-  const grain::BankShape shape{1024, 2, 5511.0f / 1920, 5511.0f / 1920, 1.6f, 1.0f, 1.0f};
+  const grain::BankShape shape{1024, 1, 5511.0f / 1920, 5511.0f / 1920, 1.6f, 1.0f, 1.0f};
   grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH);
   for (auto _ : state) grain::make_bank(queue(), shape, VELUMBRA_KERNEL_LIBRARY_PATH);
 }
