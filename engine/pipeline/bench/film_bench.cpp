@@ -96,10 +96,11 @@ void ShippedPipeline(benchmark::State& state) {
 }
 
 // The first frame after a Uniformity change: the stage builds the grain bank for the new value
-// before it composes (a Size change costs the same). Each iteration takes a value not seen before.
+// before it composes (a Size change costs the same). Each iteration takes a value not seen before,
+// stepping up from the shipped one.
 void GrainStageAfterAChange(benchmark::State& state) {
   State look = shipped_state();
-  static float cluster_size = 1.0f;  // across repetitions too: every frame a value never seen
+  static float cluster_size = look.grain.cluster_size;  // across repetitions too: every frame a value never seen
   run_frames(state, [&](const Frame& f) {
     look.grain.cluster_size = cluster_size += 0.001f;
     FilmGrainKernel(queue(), look, f.source, f.destination, true, VELUMBRA_KERNEL_LIBRARY_PATH).process();
