@@ -6,8 +6,8 @@
  * made directly at a frame's scale. Frame texel (x, y) of a tile holds the sum over the grains
  * of weight x K(offset of the grain from the centre of the texel's window), K being the grain's
  * bump averaged over a frame texel's window of fx x fy canvas texels (tabulated on the host,
- * `nodes` x `nodes` over [0, reach_x] x [0, reach_y], even in both axes and 0 from its last row
- * and column on). That is what the canvas-scale field averaged over the window gives, without
+ * `columns` x `nodes` over [0, reach_x] x [0, reach_y], even in both axes and 0 from its last row
+ * and column on; read at the nearest column, finely spaced, and linearly between rows). That is what the canvas-scale field averaged over the window gives, without
  * making the field at every canvas texel.
  *
  * Each work-item makes a patch of VLBR_BANK_PATCH x VLBR_BANK_PATCH texels and scatters: it
@@ -29,12 +29,13 @@ static inline int4 grain_ceil_within(float4 x, int last) {
 }
 
 /* What a field's grains share when they are added to a patch: the averaged bump's table (per
- * cell of nodes, its four corners), the table's scale and the window of texels one grain may
- * reach, `columns` x `rows` (whole runs of four along a row). */
+ * row of cells and column, its two nodes), its `nodes` rows and `table_columns` columns, the
+ * table's scale and the window of texels one grain may reach, `columns` x `rows` (whole runs of
+ * four along a row). */
 typedef struct {
-  __global const float4* table;
-  int nodes, columns, rows;
-  float last, to_x, to_y, first, fx, fy;
+  __global const float2* table;
+  int nodes, table_columns, columns, rows;
+  float last_x, last, to_x, to_y, first, fx, fy;
 } GrainWindow;
 
 /* Adds a grain at (gx, gy) canvas texels from the patch's centre, of weights (wr, wg, wb), to the
@@ -46,24 +47,21 @@ __attribute__((always_inline)) static inline void grain_add(float* red, float* g
                                                             float wr, float wg, float wb) {
   float4 lanes = (float4)(0.0f, 1.0f, 2.0f, 3.0f);
   int4 node[VLBR_BANK_PATCH / 4];
-  float4 part[VLBR_BANK_PATCH / 4];
   int runs = k->columns / 4;
   for (int q = 0; q < runs; ++q) {
-    float4 u = fmin(fabs(gx - ((float)(a0 + 4 * q) + k->first + lanes) * k->fx) * k->to_x, k->last);
-    node[q] = min(convert_int4(u), k->nodes - 2);
-    part[q] = u - convert_float4(node[q]);
+    /* The nearest column; past the reach, the last, 0. */
+    float4 u = fmin(fabs(gx - ((float)(a0 + 4 * q) + k->first + lanes) * k->fx) * k->to_x, k->last_x);
+    node[q] = convert_int4(u + 0.5f);
   }
   for (int b = b0; b < b0 + k->rows; ++b) {
     float v = fmin(fabs(gy - ((float)b + k->first) * k->fy) * k->to_y, k->last);
     int e = min((int)v, k->nodes - 2);
     float tv = v - (float)e;
-    __global const float4* row = k->table + e * (k->nodes - 1);
+    __global const float2* row = k->table + e * k->table_columns;
     int at = b * VLBR_BANK_PATCH + a0;
     for (int q = 0; q < runs; ++q, at += 4) {
-      float4 k0 = row[node[q].s0], k1 = row[node[q].s1], k2 = row[node[q].s2], k3 = row[node[q].s3];
-      float4 top = mix((float4)(k0.x, k1.x, k2.x, k3.x), (float4)(k0.z, k1.z, k2.z, k3.z), part[q]);
-      float4 bottom = mix((float4)(k0.y, k1.y, k2.y, k3.y), (float4)(k0.w, k1.w, k2.w, k3.w), part[q]);
-      float4 w = mix(top, bottom, tv);
+      float2 k0 = row[node[q].s0], k1 = row[node[q].s1], k2 = row[node[q].s2], k3 = row[node[q].s3];
+      float4 w = mix((float4)(k0.x, k1.x, k2.x, k3.x), (float4)(k0.y, k1.y, k2.y, k3.y), tv);
       vstore4(vload4(0, red + at) + w * wr, 0, red + at);
       vstore4(vload4(0, green + at) + w * wg, 0, green + at);
       vstore4(vload4(0, blue + at) + w * wb, 0, blue + at);
@@ -81,8 +79,9 @@ __attribute__((always_inline)) static inline void grain_add(float* red, float* g
 __attribute__((always_inline)) static inline void grain_field_scattered(float* red, float* green, float* blue,
                                                                         float px, float py, float fx, float fy,
                                                                         float c, float sn, float radius, uint seed,
-                                                                        float gain, __global const float4* table,
-                                                                        int nodes, float reach_x, float reach_y) {
+                                                                        float gain, __global const float2* table,
+                                                                        int nodes, int table_columns, float reach_x,
+                                                                        float reach_y) {
   float inv = 1.0f / radius;
   /* The patch's centre in the pattern's cells, split into a whole cell and a fraction. */
   float qx = (c * px - sn * py) * inv, qy = (sn * px + c * py) * inv;
@@ -98,16 +97,16 @@ __attribute__((always_inline)) static inline void grain_field_scattered(float* r
   int j0 = (int)floor(oy - ey), j1 = (int)floor(oy + ey);
   int ci = (int)cx, cj = (int)cy;
 
-  float last = (float)(nodes - 1);
-  float to_x = last / reach_x, to_y = last / reach_y;
+  float last = (float)(nodes - 1), last_x = (float)(table_columns - 1);
+  float to_x = last_x / reach_x, to_y = last / reach_y;
   float first = 0.5f - 0.5f * (float)VLBR_BANK_PATCH;
   float scale = gain * GRAIN_NORM;
   /* A grain reaches the texels whose centres lie within (reach_x, reach_y) of it, a span of
    * span_x x span_y texels: at most `columns` x `rows` of them. */
   float per_x = 1.0f / fx, per_y = 1.0f / fy;
   float span_x = 2.0f * reach_x * per_x, span_y = 2.0f * reach_y * per_y;
-  GrainWindow window = {table, nodes, 4 * min(((int)span_x + 4) / 4, VLBR_BANK_PATCH / 4),
-                        min((int)span_y + 1, VLBR_BANK_PATCH), last, to_x, to_y, first, fx, fy};
+  GrainWindow window = {table, nodes, table_columns, 4 * min(((int)span_x + 4) / 4, VLBR_BANK_PATCH / 4),
+                        min((int)span_y + 1, VLBR_BANK_PATCH), last_x, last, to_x, to_y, first, fx, fy};
   /* A grain reaches the patch only from within (ax, ay) of its centre along the canvas's axes;
    * its cell's centre then lies within that widened by half the cell's diagonal. Along a row of
    * cells both bounds are linear in the cell's index: the row's cells are the interval where both
@@ -150,15 +149,15 @@ __attribute__((always_inline)) static inline void grain_field_scattered(float* r
  * VLBR_BANK_PATCH)): texel (x, y) is the film's three unmixed fields (fine grains and clumps, as
  * the generator mixes them) averaged over the window of fx x fy canvas texels centred at ((x +
  * 0.5) fx, (y + 0.5) fy), as the resampler averages the grain texture onto a frame texel.
- * `tables` holds the fine field's averaged bump, then the clumps' (per cell of nodes, its four
- * corners). Each patch also leaves the sums and sums of squares of its texels per channel in
+ * `tables` holds the fine field's averaged bump, then the clumps' (per row of cells and column of
+ * `table_columns`, its two nodes). Each patch also leaves the sums and sums of squares of its texels per channel in
  * `sums` (VLBR_BANK_PATCH_SUMS floats per patch, tile after tile), from which the host takes each
  * tile's mean and deviation. Groups of one work-item: patches share nothing, and a wider group
  * would hold every work-item's accumulators at once. */
 __attribute__((work_group_size_hint(1, 1, 1))) __kernel void kernel_film_grain_bank_patches(
     VLBR_TEXTURE bank, __global float* sums, int slice, float fx, float fy, float c, float sn, uint seed,
-    __global const float4* tables, int nodes, float fine_radius, float fine_reach_x, float fine_reach_y,
-    float clump_radius, float clump_reach_x, float clump_reach_y) {
+    __global const float2* tables, int nodes, float fine_radius, float fine_reach_x, float fine_reach_y,
+    float clump_radius, float clump_reach_x, float clump_reach_y, int table_columns) {
   int4 d = vlbr_size(bank);
   int across = (d.x + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH;
   int down = (d.y + VLBR_BANK_PATCH - 1) / VLBR_BANK_PATCH;
@@ -176,10 +175,10 @@ __attribute__((work_group_size_hint(1, 1, 1))) __kernel void kernel_film_grain_b
     blue[i] = 0.0f;
   }
   grain_field_scattered(red, green, blue, px, py, fx, fy, c, sn, fine_radius, grain_fine_seed(seed),
-                        sqrt(1.0f - GRAIN_CLUMP_SHARE), tables, nodes, fine_reach_x, fine_reach_y);
+                        sqrt(1.0f - GRAIN_CLUMP_SHARE), tables, nodes, table_columns, fine_reach_x, fine_reach_y);
   grain_field_scattered(red, green, blue, px, py, fx, fy, c, sn, clump_radius, grain_clump_seed(seed),
-                        sqrt(GRAIN_CLUMP_SHARE), tables + (nodes - 1) * (nodes - 1), nodes, clump_reach_x,
-                        clump_reach_y);
+                        sqrt(GRAIN_CLUMP_SHARE), tables + (nodes - 1) * table_columns, nodes, table_columns,
+                        clump_reach_x, clump_reach_y);
 
   float4 sum = (float4)(0.0f), squares = (float4)(0.0f);
   int w = min(VLBR_BANK_PATCH, d.x - x0), h = min(VLBR_BANK_PATCH, d.y - y0);

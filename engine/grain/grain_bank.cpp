@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -28,6 +29,9 @@ float clump_size(float cluster_size) { return std::isfinite(cluster_size) ? std:
 
 // Nodes per axis of an averaged bump's table.
 constexpr int kTableNodes = 33;
+// Nodes of an averaged bump's table along u, where the bank kernel reads the nearest one: at a
+// 128th of the bump's reach, finer than a frame texel's share of it by far.
+constexpr int kTableColumns = 129;
 
 // Where the canvas texels that a frame texel averages sit, seen from its window's centre, along
 // one axis: the offsets (t + 0.5 - centre) of the texels a window of max(footprint, 1) reaches,
@@ -62,7 +66,7 @@ WindowOffsets window_offsets(float footprint) {
 // One field's grain bump, (1 - d^2 / radius^2)^2 within its radius, averaged as a frame texel
 // averages the canvas sampled at its texel centres: K(u, v) = sum of share_x(o) share_y(o')
 // bump(u - o, v - o') for a grain (u, v) canvas texels from the window's centre. K is even and
-// vanishes from radius + the farthest offset on, so it is kept on kTableNodes x kTableNodes nodes
+// vanishes from radius + the farthest offset on, so it is kept on kTableColumns x kTableNodes nodes
 // over [0, reach_x] x [0, reach_y], rows along v.
 struct AveragedBump {
   float radius, reach_x, reach_y;
@@ -96,11 +100,11 @@ AveragedBump averaged_bump(float radius, const WindowOffsets& x_offsets, const W
       for (size_t i = 0; i < columns; ++i) rows[n * columns + i] += y_offsets.share[l] * bump(i * step, y);
     }
   }
-  k.nodes.resize(size_t{kTableNodes} * kTableNodes);
+  k.nodes.resize(size_t{kTableNodes} * kTableColumns);
   for (int n = 0; n < kTableNodes; ++n) {
     const double* row = rows.data() + n * columns;
-    for (int m = 0; m < kTableNodes; ++m) {
-      const double u = m * double(k.reach_x) / (kTableNodes - 1);
+    for (int m = 0; m < kTableColumns; ++m) {
+      const double u = m * double(k.reach_x) / (kTableColumns - 1);
       double sum = 0.0;
       for (size_t b = 0; b < x_offsets.share.size(); ++b) {
         if (x_offsets.share[b] == 0.0) continue;
@@ -109,25 +113,24 @@ AveragedBump averaged_bump(float radius, const WindowOffsets& x_offsets, const W
         const double t = at - static_cast<double>(i);
         sum += x_offsets.share[b] * (row[i] + t * (row[i + 1] - row[i]));
       }
-      k.nodes[size_t(n) * kTableNodes + m] = static_cast<float>(sum);
+      k.nodes[size_t(n) * kTableColumns + m] = static_cast<float>(sum);
     }
   }
   return k;
 }
 
-// An averaged bump's table as the bank kernel reads it: per cell of nodes (n, m), rows along v, its
-// four corners (n, m), (n + 1, m), (n, m + 1), (n + 1, m + 1), so that one read serves a lookup.
-std::vector<float> corner_table(const AveragedBump& bump) {
+// An averaged bump's table as the bank kernel reads it: per row of cells n (rows along v) and
+// column m, the nodes (n, m) and (n + 1, m), so that one read serves a lookup, nearest along u and
+// linear along v.
+std::vector<float> row_pair_table(const AveragedBump& bump) {
   constexpr size_t cells = kTableNodes - 1;
-  std::vector<float> corners;
-  corners.reserve(cells * cells * 4);
-  const auto node = [&](size_t n, size_t m) { return bump.nodes[n * kTableNodes + m]; };
+  std::vector<float> pairs;
+  pairs.reserve(cells * kTableColumns * 2);
+  const auto node = [&](size_t n, size_t m) { return bump.nodes[n * kTableColumns + m]; };
   for (size_t n = 0; n < cells; ++n) {
-    for (size_t m = 0; m < cells; ++m) {
-      corners.insert(corners.end(), {node(n, m), node(n + 1, m), node(n, m + 1), node(n + 1, m + 1)});
-    }
+    for (size_t m = 0; m < kTableColumns; ++m) pairs.insert(pairs.end(), {node(n, m), node(n + 1, m)});
   }
-  return corners;
+  return pairs;
 }
 
 // Each tile's mean per channel taken off and its deviation brought to the bank's pooled one,
@@ -187,12 +190,15 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
   // The fine grains and the clumps, each bump averaged as the resampler averages the canvas.
   const WindowOffsets x_offsets = window_offsets(shape.footprint_x), y_offsets = window_offsets(shape.footprint_y);
   const float fine_radius = kGrainRadius * grain_size(shape.scale);
+  // The two tables side by side: each takes a millisecond or two, before any grain is made.
+  auto clumps_table = std::async(std::launch::async, averaged_bump, fine_radius * clump_size(shape.cluster_size),
+                                 std::cref(x_offsets), std::cref(y_offsets));
   const AveragedBump fine = averaged_bump(fine_radius, x_offsets, y_offsets);
-  const AveragedBump clumps = averaged_bump(fine_radius * clump_size(shape.cluster_size), x_offsets, y_offsets);
-  std::vector<float> corners = corner_table(fine);
-  const std::vector<float> clump_corners = corner_table(clumps);
-  corners.insert(corners.end(), clump_corners.begin(), clump_corners.end());
-  const auto tables = MemoryHolder::Make(command_queue, corners.data(), corners.size() * sizeof(float));
+  const AveragedBump clumps = clumps_table.get();
+  std::vector<float> pairs = row_pair_table(fine);
+  const std::vector<float> clump_pairs = row_pair_table(clumps);
+  pairs.insert(pairs.end(), clump_pairs.begin(), clump_pairs.end());
+  const auto tables = MemoryHolder::Make(command_queue, pairs.data(), pairs.size() * sizeof(float));
   const double angle = std::isfinite(shape.rotation) ? shape.rotation : 0.0;
 
   // One work-item per patch of the tile; each leaves its texels' sums for the normalisation.
@@ -213,6 +219,7 @@ std::shared_ptr<TextureHolder> make_bank(CommandQueue command_queue, const BankS
       encoder.set(kTableNodes, 9);
       fine.bind(encoder, 10);
       clumps.bind(encoder, 13);
+      encoder.set(kTableColumns, 16);
       return CommandEncoder::Size{patches, 1, 1};
     });
   }
