@@ -7,8 +7,9 @@
  * of weight x K(offset of the grain from the centre of the texel's window), K being the grain's
  * bump averaged over a frame texel's window of fx x fy canvas texels (tabulated on the host,
  * `columns` x `nodes` over [0, reach_x] x [0, reach_y], even in both axes and 0 from its last row
- * and column on; read at the nearest column, finely spaced, and linearly between rows). That is what the canvas-scale field averaged over the window gives, without
- * making the field at every canvas texel.
+ * and column on; read at the nearest column, finely spaced, and linearly between rows). That is
+ * what the canvas-scale field averaged over the window gives, without making the field at every
+ * canvas texel.
  *
  * Each work-item makes a patch of VLBR_BANK_PATCH x VLBR_BANK_PATCH texels and scatters: it
  * visits every grain that can reach the patch once (its place and weights drawn once) and adds
