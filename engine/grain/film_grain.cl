@@ -1,5 +1,6 @@
 #include "engine/grain/cl/grain_model.h"
 #include "gpu/cl/sampling.h"
+#include "gpu/cl/smoothstep.h"
 
 /* Film grain.
  *
@@ -163,8 +164,6 @@ static inline bool grain_is_nan(float v) { return (as_uint(v) & 0x7fffffffU) > 0
 static inline bool grain_is_inf(float v) { return (as_uint(v) & 0x7fffffffU) == 0x7f800000U; }
 /* As clamp(): lo for no number. */
 static inline float grain_clamp(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
-/* smoothstep()'s curve at t in [0, 1]. */
-static inline float grain_smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
 /* A strength control handed as f(x) = 0.68 x + 0.12 x^2 + 0.2: 0 at x = 0, 1 at x = 1. */
 static inline float grain_control(float f) {
@@ -193,8 +192,8 @@ __attribute__((always_inline)) static inline void grain_apply(float* r, float* g
    * are a partition of one: shadows fade out by mid grey, highlights fade in from it, and the
    * midtones hold what lies between, so equal weights give the same grain at every tone. */
   float y = grain_clamp(0.2126f * vr + 0.7152f * vg + 0.0722f * vb, 0.0f, 1.0f);
-  float past_shadows = grain_smooth(grain_clamp(2.0f * y, 0.0f, 1.0f));
-  float in_highlights = grain_smooth(grain_clamp(2.0f * y - 1.0f, 0.0f, 1.0f));
+  float past_shadows = vlbr_smoothstep(0.0f, 0.5f, y);
+  float in_highlights = vlbr_smoothstep(0.5f, 1.0f, y);
   /* s (1 - p) + h i + m (p - i) for shadows s, midtones m, highlights h, written so that the parts
    * that do not depend on the texel are worked out once per run. */
   float cs = grain_control(shadows), cm = grain_control(midtones), ch = grain_control(highlights);

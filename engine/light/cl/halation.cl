@@ -1,4 +1,5 @@
 #include "engine/look/cl/look_colour.h"
+#include "gpu/cl/smoothstep.h"
 
 /* The three own functions of the halation stage. The light that scatters back from the film base
  * comes only from highlights: with k the texel's light key (its largest non-negative component),
@@ -14,17 +15,10 @@
  * a wider range (at 2^64 adding the knee would change nothing and smoothstep would divide by 0). */
 #define HALATION_LEVEL_LIMIT 0x1.0p20f
 
-/* smoothstep(e0, e1, x) as inline arithmetic: the builtin is an out-of-line call on PoCL's CPU
- * device, which cost the mask pass most of its time. NaN gives 0, as clamp does in the builtin. */
-static inline float halation_smoothstep(float e0, float e1, float x) {
-  const float t = fmin(fmax((x - e0) / (e1 - e0), 0.0f), 1.0f);
-  return t * t * (3.0f - 2.0f * t);
-}
-
 static inline float halation_weight(float k, float low, float high) {
   float level = vlbr_control(high, 0.0f, HALATION_LEVEL_LIMIT);
   float knee = 2.0f * (1.0f - vlbr_control(low, 0.0f, 1.0f)) + 1.0f / 64.0f;
-  return halation_smoothstep(level, level + knee, k);
+  return vlbr_smoothstep(level, level + knee, k);
 }
 
 static inline float3 halation_emission(float3 rgb, float low, float high) {
@@ -142,7 +136,7 @@ __kernel void kernel_halation_layer(VLBR_TEXTURE_RO source, VLBR_TEXTURE destina
   const float green_share = 1.0f - 0.5f * vlbr_control(response, 1.0f / 64.0f, 1.0f);
   const float3 v = vlbr_scene_in(s.xyz);
   const float t = vlbr_control(threshold, 0.0f, HALATION_LEVEL_LIMIT);
-  const float hold = 1.0f - 0.5f * halation_smoothstep(t, t + 1.0f, vlbr_light_key(v));
+  const float hold = 1.0f - 0.5f * vlbr_smoothstep(t, t + 1.0f, vlbr_light_key(v));
   const float red = gain * hold * lift * h.x;
   const float green = gain * hold * lift * (0.9f * fmin(h.y, h.x) + 0.1f * h.x) * green_share;
   const float blue = -vlbr_control(blue_comp, 0.0f, 1.0f) * fmin(fmax(v.z, 0.0f), 0.5f * red);

@@ -1,4 +1,5 @@
 #include "engine/look/cl/look_colour.h"
+#include "gpu/cl/smoothstep.h"
 
 /* Vignette: an exposure falloff around `centre` (0 to 1 across the frame from edge to edge, so
  * 0.5 is the frame's centre whether its size is odd or even). A texel's distance r from the centre is measured in square pixels, in units of half the
@@ -11,8 +12,7 @@
 
 static inline float vlbr_vignette_strength(float r, float inner, float outer) {
   if (!(outer > inner)) return r >= inner ? 1.0f : 0.0f;
-  float t = clamp((r - inner) / (outer - inner), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
+  return vlbr_smoothstep(inner, outer, r);
 }
 
 __kernel void kernel_vignette(VLBR_TEXTURE_RO source, VLBR_TEXTURE destination, float2 centre, float inner,
