@@ -95,7 +95,6 @@ bool lays_grain(const Strength& s) {
   return some(s.amount) && (some(s.shadows) || some(s.midtones) || some(s.highlights));
 }
 
-
 FilmGrainGenerator::Options generator_options(const State::Grain& g) {
   const float color = g.is_colored ? grain::normalized(g.color) : 1.0f;
   float s = grain::normalized(g.scale);
@@ -177,20 +176,19 @@ std::shared_ptr<TextureHolder> FilmGrainKernel::make_grain_texture() {
 }
 
 std::optional<FilmGrainKernel::Stencil> FilmGrainKernel::stencil(float radius) const {
-  const auto reach = [](const std::array<float, 4>& taps) { return taps[2] == 0.0f && taps[3] == 0.0f ? 1 : 3; };
   if (state_.grain.blur_mode != 0) {
     const auto taps = FastBlur::stencil(radius);
     if (!taps) return std::nullopt;
-    return Stencil{*taps, reach(*taps)};
+    return Stencil{*taps};
   }
   std::vector<float> taps;
   OpticalResolution::weights(0, taps, std::any(DeresolutionOptions{{1.45f * radius, 0.0f, 0.0f, 0.0f}}));
-  if (taps.empty()) return Stencil{{1.0f, 0.0f, 0.0f, 0.0f}, 1};  // no radius: the unit tap
+  if (taps.empty()) return Stencil{{1.0f, 0.0f, 0.0f, 0.0f}};  // no radius: the unit tap
   if (taps.size() != 3 && taps.size() != 7) return std::nullopt;
   // The weights are even: the centre and the taps to its right.
   std::array<float, 4> one_side{0.0f, 0.0f, 0.0f, 0.0f};
   std::copy(taps.begin() + static_cast<std::ptrdiff_t>(taps.size() / 2), taps.end(), one_side.begin());
-  return Stencil{one_side, reach(one_side)};
+  return Stencil{one_side};
 }
 
 void FilmGrainKernel::soften(float radius) {
@@ -276,7 +274,7 @@ void FilmGrainKernel::compose(const grain::BankShape& shape, const std::optional
     frame = destination->get_desc().make(queue);
     PassKernel(queue, destination, frame, get_wait_completed(), get_library_path()).process();
   }
-  const bool wide = stencil && softening->reach > 1;
+  const bool wide = stencil && softening->reach() > 1;
   std::unique_ptr<Function>& composer = !stencil ? composer_ : wide ? wide_softening_composer_ : softening_composer_;
   if (!composer) {
     composer = std::make_unique<Function>(

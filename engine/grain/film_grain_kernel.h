@@ -63,7 +63,8 @@ class FilmGrainKernel : public Kernel {
   // enough (the default at HD and UHD); none for wider radii.
   struct Stencil {
     std::array<float, 4> taps;  // the centre's, then 1, 2 and 3 texels out
-    int reach;                  // 1 or 3: the texels it reads to either side
+    // The texels it reads to either side: 1 or 3.
+    int reach() const { return taps[2] == 0.0f && taps[3] == 0.0f ? 1 : 3; }
     bool is_identity() const { return taps == std::array<float, 4>{1.0f, 0.0f, 0.0f, 0.0f}; }
   };
   std::optional<Stencil> stencil(float radius) const;
